@@ -1,0 +1,14 @@
+#pragma once
+#include <string>
+
+namespace engine {
+class Engine;
+}
+
+namespace mh::app {
+
+// The game snapshot as one JSON object (see the README for its fields). Fields of parts of the
+// game that do not exist yet are absent.
+std::string BuildSnapshot(engine::Engine& engine);
+
+}  // namespace mh::app

@@ -1,0 +1,120 @@
+#include "platform/content/asset_database.h"
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/content/content_error.h"
+#include "platform/content/field_reader.h"
+#include "platform/content/load_context.h"
+#include "platform/content/registry.h"
+#include "platform/core/type_name.h"
+
+namespace engine::content {
+
+using nlohmann::json;
+
+std::string DescribeType(const Object& object) { return std::string(ShortTypeName(DemangledName(typeid(object).name()))); }
+
+AssetDatabase::AssetDatabase(std::filesystem::path root, const ContentRegistry& registry)
+    : _root(std::move(root)), _registry(registry) {}
+
+AssetDatabase::~AssetDatabase() = default;
+
+std::filesystem::path AssetDatabase::Resolve(const std::string& path) const {
+  std::filesystem::path relative(path);
+  if (path.empty() || relative.is_absolute()) throw ContentError(path, "", "asset paths are relative to the assets folder");
+  for (const auto& part : relative)
+    if (part == "..") throw ContentError(path, "", "asset paths may not leave the assets folder");
+  return _root / relative;
+}
+
+bool AssetDatabase::Exists(const std::string& path) const {
+  try {
+    return std::filesystem::is_regular_file(Resolve(path));
+  } catch (const ContentError&) {
+    return false;
+  }
+}
+
+std::shared_ptr<const json> AssetDatabase::ReadJson(const std::string& path) {
+  auto cached = _documents.find(path);
+  if (cached != _documents.end()) return cached->second;
+  std::ifstream in(Resolve(path), std::ios::binary);
+  if (!in) throw ContentError(path, "", "cannot read the file (under " + _root.string() + ")");
+  std::stringstream text;
+  text << in.rdbuf();
+  auto document = std::make_shared<json>(json::parse(text.str(), nullptr, false));
+  if (document->is_discarded()) {
+    // Parse again with exceptions on, only to get the position of the fault.
+    try {
+      json reparsed = json::parse(text.str());
+      (void)reparsed;
+    } catch (const json::parse_error& error) {
+      throw ContentError(path, "", std::string("not valid JSON: ") + error.what());
+    }
+    throw ContentError(path, "", "not valid JSON");
+  }
+  _documents.emplace(path, document);
+  return document;
+}
+
+Asset& AssetDatabase::Load(const std::string& path) {
+  auto cached = _assets.find(path);
+  if (cached != _assets.end()) return *cached->second;
+  auto document = ReadJson(path);
+  if (!document->is_object()) throw ContentError(path, "", "expected a JSON object");
+
+  std::unique_ptr<Asset> asset;
+  if (document->contains("objects")) {
+    auto templ = std::make_unique<Template>();
+    templ->_document = document;
+    asset = std::move(templ);
+  } else {
+    auto type = document->find("type");
+    if (type == document->end() || !type->is_string()) throw ContentError(path, "/type", "expected the asset's type name");
+    asset = _registry.CreateAsset(type->get<std::string>());
+    if (!asset) throw ContentError(path, "/type", "unknown asset type \"" + type->get<std::string>() + "\"");
+  }
+  asset->_path = path;
+  asset->_name = std::filesystem::path(path).stem().string();
+  Asset& result = *asset;
+  // Stored before its fields are read, so assets may refer to each other in a cycle.
+  _assets.emplace(path, std::move(asset));
+  if (dynamic_cast<Template*>(&result)) return result;
+
+  try {
+    LoadContext context(*this, _registry);
+    FieldReader reader(*document, path, "", &context);
+    reader.Skip("type");
+    reader.String("name", result._name);
+    result.ReadFields(reader);
+    reader.Finish();
+    result.OnLoaded();
+  } catch (...) {
+    _assets.erase(path);
+    throw;
+  }
+  return result;
+}
+
+std::vector<std::string> AssetDatabase::ListFolder(const std::string& folder) const {
+  std::vector<std::string> out;
+  std::filesystem::path dir = Resolve(folder);
+  if (!std::filesystem::is_directory(dir)) return out;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir))
+    if (entry.is_regular_file() && entry.path().extension() == ".json")
+      out.push_back(std::filesystem::relative(entry.path(), _root).generic_string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+void AssetDatabase::Clear() {
+  _assets.clear();
+  _documents.clear();
+}
+
+void Asset::ReadFields(FieldReader&) {}
+
+}  // namespace engine::content

@@ -1,0 +1,170 @@
+#include "platform/content/field_reader.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/content/asset_database.h"
+#include "platform/content/content_error.h"
+#include "platform/content/load_context.h"
+#include "platform/core/type_name.h"
+
+namespace engine::content {
+
+using nlohmann::json;
+
+std::string TypeLabelOf(const char* mangled) { return std::string(ShortTypeName(DemangledName(mangled))); }
+
+FieldReader::FieldReader(const json& node, std::string file, std::string path, LoadContext* context)
+    : _node(node), _file(std::move(file)), _path(std::move(path)), _context(context) {
+  if (!_node.is_object()) throw ContentError(_file, _path, "expected a JSON object");
+}
+
+std::string FieldReader::PathOf(std::string_view key) const { return _path + "/" + std::string(key); }
+
+void FieldReader::Fail(std::string_view key, const std::string& message) const {
+  throw ContentError(_file, key.empty() ? _path : PathOf(key), message);
+}
+
+const json* FieldReader::Field(std::string_view key) {
+  _read.insert(std::string(key));
+  auto it = _node.find(key);
+  if (it == _node.end()) return nullptr;
+  return &*it;
+}
+
+bool FieldReader::Has(std::string_view key) const { return _node.contains(key); }
+void FieldReader::Skip(std::string_view key) { _read.insert(std::string(key)); }
+
+void FieldReader::Int(std::string_view key, int& out) {
+  const json* v = Field(key);
+  if (!v) return;
+  if (!v->is_number_integer()) Fail(key, "expected an integer");
+  auto value = v->get<long long>();
+  if (value < INT32_MIN || value > INT32_MAX) Fail(key, "integer out of range");
+  out = static_cast<int>(value);
+}
+
+void FieldReader::Float(std::string_view key, float& out) {
+  const json* v = Field(key);
+  if (!v) return;
+  if (!v->is_number()) Fail(key, "expected a number");
+  out = v->get<float>();
+}
+
+void FieldReader::Bool(std::string_view key, bool& out) {
+  const json* v = Field(key);
+  if (!v) return;
+  if (!v->is_boolean()) Fail(key, "expected true or false");
+  out = v->get<bool>();
+}
+
+void FieldReader::String(std::string_view key, std::string& out) {
+  const json* v = Field(key);
+  if (!v) return;
+  if (!v->is_string()) Fail(key, "expected a string");
+  out = v->get<std::string>();
+}
+
+void FieldReader::Vector3(std::string_view key, Vec3& out) {
+  const json* v = Field(key);
+  if (!v) return;
+  if (!v->is_array() || v->size() != 3 || !(*v)[0].is_number() || !(*v)[1].is_number() || !(*v)[2].is_number())
+    Fail(key, "expected [x, y, z]");
+  out = {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>()};
+}
+
+namespace {
+template <class T, class Check>
+void ReadList(FieldReader& reader, const json* v, std::string_view key, std::vector<T>& out, Check check,
+              const char* what) {
+  if (!v) return;
+  if (!v->is_array()) reader.Fail(key, std::string("expected an array of ") + what);
+  std::vector<T> values;
+  for (std::size_t i = 0; i < v->size(); ++i) {
+    if (!check((*v)[i])) reader.Fail(std::string(key) + "/" + std::to_string(i), std::string("expected ") + what);
+    values.push_back((*v)[i].get<T>());
+  }
+  out = std::move(values);
+}
+}  // namespace
+
+void FieldReader::IntList(std::string_view key, std::vector<int>& out) {
+  ReadList<int>(*this, Field(key), key, out, [](const json& e) { return e.is_number_integer(); }, "integers");
+}
+void FieldReader::FloatList(std::string_view key, std::vector<float>& out) {
+  ReadList<float>(*this, Field(key), key, out, [](const json& e) { return e.is_number(); }, "numbers");
+}
+void FieldReader::StringList(std::string_view key, std::vector<std::string>& out) {
+  ReadList<std::string>(*this, Field(key), key, out, [](const json& e) { return e.is_string(); }, "strings");
+}
+
+void FieldReader::Record(std::string_view key, const std::function<void(FieldReader&)>& read) {
+  const json* v = Field(key);
+  if (!v) return;
+  FieldReader nested(*v, _file, PathOf(key), _context);
+  read(nested);
+  nested.Finish();
+}
+
+void FieldReader::RecordList(std::string_view key, const std::function<void(std::size_t, FieldReader&)>& read) {
+  const json* v = Field(key);
+  if (!v) return;
+  if (!v->is_array()) Fail(key, "expected an array of objects");
+  for (std::size_t i = 0; i < v->size(); ++i) {
+    FieldReader nested((*v)[i], _file, PathOf(key) + "/" + std::to_string(i), _context);
+    read(i, nested);
+    nested.Finish();
+  }
+}
+
+void FieldReader::Finish() {
+  for (auto it = _node.begin(); it != _node.end(); ++it)
+    if (!_read.count(it.key())) Fail(it.key(), "unknown field");
+}
+
+std::size_t FieldReader::BeginList(std::string_view key) {
+  const json* v = Field(key);
+  if (!v) return 0;
+  if (!v->is_array()) Fail(key, "expected an array of references");
+  return v->size();
+}
+
+void FieldReader::ReferenceField(std::string_view key, std::string expected, Assign assign) {
+  const json* v = Field(key);
+  if (!v) return;
+  ReferenceValue(*v, PathOf(key), std::move(expected), std::move(assign));
+}
+
+void FieldReader::ReferenceElement(std::string_view key, std::size_t index, std::string expected, Assign assign) {
+  const json& list = _node.at(key);
+  ReferenceValue(list[index], PathOf(key) + "/" + std::to_string(index), std::move(expected), std::move(assign));
+}
+
+void FieldReader::ReferenceValue(const json& value, const std::string& path, std::string expected, Assign assign) {
+  if (value.is_null()) {
+    assign(nullptr);
+    return;
+  }
+  if (!value.is_object() || value.size() != 1 || !(value.contains("ref") || value.contains("asset")) ||
+      !value.begin()->is_string())
+    throw ContentError(_file, path, "expected a reference: {\"ref\": \"id\"}, {\"asset\": \"path\"} or null");
+  std::string target = value.begin()->get<std::string>();
+  if (!_context) throw ContentError(_file, path, "references cannot be resolved here");
+  if (value.contains("asset")) {
+    Asset* asset = nullptr;
+    try {
+      asset = &_context->Assets().Load(target);
+    } catch (const ContentError&) {
+      throw;
+    } catch (const std::exception& error) {
+      throw ContentError(_file, path, error.what());
+    }
+    if (!assign(asset))
+      throw ContentError(_file, path, "asset " + target + " is a " + DescribeType(*asset) + ", expected " + expected);
+    return;
+  }
+  if (!_context->AcceptsObjectRefs())
+    throw ContentError(_file, path, "an asset cannot refer to scene objects");
+  _context->Defer({_file, path, target, std::move(expected), std::move(assign)});
+}
+
+}  // namespace engine::content

@@ -1,0 +1,33 @@
+#pragma once
+// A prefs store that lives in memory only, for tests and hosts without storage.
+// - Commit() copies the changes into a "saved" copy; Reopen() makes the store a relaunch would
+//   find, so a test can tell committed changes from uncommitted ones.
+// - FailCommits(true) makes commits fail, to test how callers cope with a full disk.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/prefs/cached_store.h"
+
+namespace engine::prefs {
+
+class MemoryStore final : public CachedStore {
+ public:
+  MemoryStore() = default;
+
+  // A new store holding only what this one committed.
+  [[nodiscard]] std::unique_ptr<MemoryStore> Reopen() const;
+
+  void FailCommits(bool fail) { _fail_commits = fail; }
+  // Commits that stored a batch (commits with nothing to store don't count).
+  [[nodiscard]] int WrittenBatches() const { return _written_batches; }
+
+ private:
+  bool WriteChanges(const Changes& changes) override;
+
+  std::map<std::string, Value, std::less<>> _saved;
+  bool _fail_commits = false;
+  int _written_batches = 0;
+};
+
+}  // namespace engine::prefs

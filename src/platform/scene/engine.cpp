@@ -1,0 +1,385 @@
+#include "platform/scene/engine.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "platform/content/content_error.h"
+#include "platform/content/object_builder.h"
+#include "platform/haptics/haptics.h"
+#include "platform/log/log.h"
+#include "platform/prefs/memory_store.h"
+
+namespace engine {
+namespace {
+Engine* g_instance = nullptr;
+}
+
+Engine::Engine(EngineConfig config)
+    : _config(std::move(config)),
+      _previousInstance(g_instance),
+      _assets(_config.assetsRoot, _registry),
+      _random(_config.seed),
+      _prefs(std::make_unique<prefs::MemoryStore>()),
+      _haptics(std::make_unique<Haptics>()) {
+  g_instance = this;
+  auto survivors = std::make_unique<Scene>();
+  survivors->_name = "DontDestroyOnLoad";
+  survivors->_loaded = true;
+  _survivors = survivors.get();
+  _scenes.push_back(std::move(survivors));
+  log::SetClock([this] { return _time.unscaledTime; });
+}
+
+Engine::~Engine() {
+  // Everything goes, survivors included, with its events.
+  std::vector<Ref<SceneObject>> roots;
+  for (auto& scene : _scenes)
+    for (SceneObject* o : scene->_roots) roots.emplace_back(o);
+  for (auto& r : roots)
+    if (SceneObject* o = r.Get()) DestroyImmediate(*o);
+  _objects.clear();
+  log::SetClock(nullptr);
+  g_instance = _previousInstance;
+}
+
+Engine& Engine::Instance() {
+  if (!g_instance) throw std::logic_error("no engine exists");
+  return *g_instance;
+}
+Engine* Engine::TryInstance() { return g_instance; }
+
+prefs::Store& Engine::Prefs() { return *_prefs; }
+void Engine::SetPrefs(std::unique_ptr<prefs::Store> store) { _prefs = std::move(store); }
+Haptics& Engine::GetHaptics() { return *_haptics; }
+void Engine::SetHaptics(std::unique_ptr<Haptics> haptics) { _haptics = std::move(haptics); }
+
+// --- objects
+
+SceneObject& Engine::NewObject(std::string name, Scene* scene) {
+  auto object = std::make_unique<SceneObject>(*this, std::move(name));
+  SceneObject& raw = *object;
+  raw._scene = scene ? scene : _activeScene ? _activeScene : _survivors;
+  raw._scene->_roots.push_back(&raw);
+  _objects.push_back(std::move(object));
+  return raw;
+}
+
+SceneObject& Engine::CreateObject(std::string name) {
+  SceneObject& object = NewObject(std::move(name), nullptr);
+  GoLive(object);
+  return object;
+}
+
+void Engine::GoLive(SceneObject& object) {
+  object._live = true;
+  for (std::size_t i = 0; i < object._components.size(); ++i) object._components[i]->SyncActivation();
+}
+
+void Engine::Wake(Component& component) { _running.push_back(&component); }
+
+void Engine::Forget(Component& component) {
+  std::replace(_running.begin(), _running.end(), &component, static_cast<Component*>(nullptr));
+  _routines.StopOwnedBy(&component);
+  CancelInvoke(component);
+}
+
+void Engine::Destroy(SceneObject& object) {
+  if (object._destroyRequested) return;
+  std::vector<SceneObject*> stack{&object};
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    o->_destroyRequested = true;
+    for (Transform* c : o->_transform.Children()) stack.push_back(&c->Object());
+  }
+  _destroyQueue.push_back(&object);
+}
+
+void Engine::Destroy(Component& component) {
+  if (component._destroyRequested) return;
+  component._destroyRequested = true;
+  _componentDestroyQueue.push_back(&component);
+}
+
+void Engine::DestroyImmediate(Component& component) {
+  SceneObject& owner = *component._owner;
+  component._destroyRequested = true;
+  if (component._enableCalled) {
+    component._enableCalled = false;
+    component.Dispatch(&Component::OnDisable, "OnDisable");
+  }
+  if (component._awoken) component.Dispatch(&Component::OnDestroy, "OnDestroy");
+  Forget(component);
+  auto& list = owner._components;
+  auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; });
+  if (it != list.end()) {
+    std::unique_ptr<Component> doomed = std::move(*it);
+    list.erase(it);
+  }
+}
+
+void Engine::DestroyTree(SceneObject& object) {
+  // Disable the whole tree first, then destroy, so OnDestroy sees no live sibling running.
+  object._destroyRequested = true;
+  for (std::size_t i = 0; i < object._components.size(); ++i) {
+    Component& c = *object._components[i];
+    c._destroyRequested = true;
+    if (c._enableCalled) {
+      c._enableCalled = false;
+      c.Dispatch(&Component::OnDisable, "OnDisable");
+    }
+  }
+  std::vector<Transform*> children = object._transform.Children();
+  for (Transform* child : children) DestroyTree(child->Object());
+  for (std::size_t i = 0; i < object._components.size(); ++i) {
+    Component& c = *object._components[i];
+    if (c._awoken) c.Dispatch(&Component::OnDestroy, "OnDestroy");
+    Forget(c);
+  }
+}
+
+void Engine::DestroyImmediate(SceneObject& object) {
+  Ref<SceneObject> alive(&object);
+  DestroyTree(object);
+  if (!alive) return;
+  // Collect the tree, detach it, then free it.
+  std::vector<SceneObject*> tree;
+  std::vector<SceneObject*> stack{&object};
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    tree.push_back(o);
+    for (Transform* c : o->_transform.Children()) stack.push_back(&c->Object());
+  }
+  object._transform.DetachFromParent();
+  for (SceneObject* o : tree) {
+    if (o->_scene) {
+      auto& roots = o->_scene->_roots;
+      roots.erase(std::remove(roots.begin(), roots.end(), o), roots.end());
+    }
+    o->_transform._children.clear();
+    o->_transform._parent = nullptr;
+  }
+  std::erase_if(_destroyQueue, [&](SceneObject* q) { return std::find(tree.begin(), tree.end(), q) != tree.end(); });
+  std::erase_if(_componentDestroyQueue, [&](Component* c) { return std::find(tree.begin(), tree.end(), c->_owner) != tree.end(); });
+  std::erase_if(_objects, [&](const std::unique_ptr<SceneObject>& o) {
+    return std::find(tree.begin(), tree.end(), o.get()) != tree.end();
+  });
+}
+
+void Engine::DontDestroyOnLoad(SceneObject& object) {
+  if (object._transform.Parent()) {
+    log::Warning("DontDestroyOnLoad only works for root objects: " + object.Name());
+    return;
+  }
+  if (object._scene == _survivors) return;
+  auto& roots = object._scene->_roots;
+  roots.erase(std::remove(roots.begin(), roots.end(), &object), roots.end());
+  std::vector<SceneObject*> stack{&object};
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    o->_scene = _survivors;
+    for (Transform* c : o->_transform.Children()) stack.push_back(&c->Object());
+  }
+  _survivors->_roots.push_back(&object);
+}
+
+std::vector<SceneObject*> Engine::Instantiate(const content::Template& templ, Transform* parent) {
+  return content::BuildObjects(*this, templ.Document(), templ.Path(), _activeScene, parent);
+}
+
+SceneObject& Engine::Instantiate(const SceneObject& original, Transform* parent) {
+  const auto& source = original.Source();
+  if (!source) throw std::logic_error("only objects read from content can be copied: " + original.Name());
+  std::vector<SceneObject*> roots =
+      content::BuildObjects(*this, source->document, source->file, _activeScene, parent, &original.SourceId(), source);
+  return *roots.front();
+}
+
+std::vector<SceneObject*> Engine::AllObjects() const {
+  std::vector<SceneObject*> out;
+  for (const auto& o : _objects)
+    if (!o->_destroyRequested) out.push_back(o.get());
+  return out;
+}
+
+// --- scenes
+
+void Engine::ReadBuildSettings() {
+  if (_buildSettingsRead) return;
+  auto document = _assets.ReadJson("build_settings.json");
+  auto scenes = document->find("scenes");
+  if (scenes == document->end() || !scenes->is_array())
+    throw content::ContentError("build_settings.json", "/scenes", "expected an array of scene paths");
+  for (std::size_t i = 0; i < scenes->size(); ++i) {
+    if (!(*scenes)[i].is_string())
+      throw content::ContentError("build_settings.json", "/scenes/" + std::to_string(i), "expected a scene path");
+    _buildScenes.push_back((*scenes)[i].get<std::string>());
+  }
+  if (auto step = document->find("fixedDeltaTime"); step != document->end()) {
+    if (!step->is_number() || step->get<float>() <= 0)
+      throw content::ContentError("build_settings.json", "/fixedDeltaTime", "expected a positive number of seconds");
+    _time.fixedDeltaTime = step->get<float>();
+  }
+  _buildSettingsRead = true;
+}
+
+void Engine::LoadScene(int buildIndex, LoadSceneMode mode) {
+  ReadBuildSettings();
+  if (buildIndex < 0 || buildIndex >= SceneCountInBuildSettings()) {
+    log::Error("Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded: it is not in the build settings");
+    return;
+  }
+  _pendingLoads.push_back({buildIndex, mode});
+}
+
+Scene& Engine::LoadSceneNow(int buildIndex, LoadSceneMode mode) {
+  ReadBuildSettings();
+  if (buildIndex < 0 || buildIndex >= SceneCountInBuildSettings())
+    throw content::ContentError("build_settings.json", "/scenes", "no scene with build index " + std::to_string(buildIndex));
+  if (mode == LoadSceneMode::Single) {
+    std::vector<Scene*> old = LoadedScenes();
+    for (Scene* scene : old) UnloadScene(*scene);
+  }
+  const std::string& path = _buildScenes[buildIndex];
+  auto scene = std::make_unique<Scene>();
+  scene->_buildIndex = buildIndex;
+  scene->_path = path;
+  scene->_name = std::filesystem::path(path).stem().string();
+  Scene& raw = *scene;
+  _scenes.push_back(std::move(scene));
+  if (mode == LoadSceneMode::Single || !_activeScene) _activeScene = &raw;
+  try {
+    auto document = _assets.ReadJson(path);
+    content::BuildObjects(*this, document, path, &raw, nullptr);
+  } catch (...) {
+    UnloadScene(raw);
+    throw;
+  }
+  raw._loaded = true;
+  log::Info("Scene " + std::to_string(buildIndex) + " \"" + raw._name + "\" loaded");
+  if (_sceneLoadedHook) _sceneLoadedHook(raw);
+  return raw;
+}
+
+void Engine::UnloadScene(Scene& scene) {
+  if (&scene == _survivors) return;
+  std::vector<Ref<SceneObject>> roots(scene._roots.begin(), scene._roots.end());
+  for (auto& r : roots)
+    if (SceneObject* o = r.Get()) DestroyImmediate(*o);
+  Scene* gone = &scene;
+  std::erase_if(_scenes, [&](const std::unique_ptr<Scene>& s) { return s.get() == gone; });
+  if (_activeScene == gone) {
+    _activeScene = nullptr;
+    for (auto& s : _scenes)
+      if (s.get() != _survivors) _activeScene = s.get();
+  }
+}
+
+std::vector<Scene*> Engine::LoadedScenes() const {
+  std::vector<Scene*> out;
+  for (const auto& s : _scenes)
+    if (s.get() != _survivors) out.push_back(s.get());
+  return out;
+}
+
+void Engine::ApplySceneLoad(int buildIndex, LoadSceneMode mode) {
+  try {
+    LoadSceneNow(buildIndex, mode);
+  } catch (const std::exception& error) {
+    log::Error(std::string("Scene load failed: ") + error.what());
+    throw;
+  }
+}
+
+// --- frame
+
+template <class F>
+void Engine::ForEachRunning(F&& f) {
+  std::size_t count = _running.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = _running[i];
+    if (c && c->_started && c->_enableCalled) f(*c);
+  }
+}
+
+void Engine::RunStarts() {
+  for (std::size_t i = 0; i < _running.size(); ++i) {
+    Component* c = _running[i];
+    if (c && !c->_started && c->_enableCalled) {
+      c->_started = true;
+      c->Dispatch(&Component::Start, "Start");
+    }
+  }
+}
+
+void Engine::Invoke(Component& component, std::string method, float delay) {
+  _invocations.push_back({Ref<Component>(&component), std::move(method), _time.time + delay, _invocationOrder++});
+}
+
+void Engine::CancelInvoke(const Component& component) {
+  std::erase_if(_invocations, [&](const Invocation& i) { return i.target.Get() == &component; });
+}
+
+void Engine::Frame(float unscaledDeltaTime) {
+  std::vector<PendingLoad> loads = std::move(_pendingLoads);
+  _pendingLoads.clear();
+  for (const PendingLoad& load : loads) ApplySceneLoad(load.buildIndex, load.mode);
+  if (_quitRequested) return;
+
+  float dt = std::min(std::max(unscaledDeltaTime, 0.f), _time.maximumDeltaTime);
+  ++_time.frameCount;
+  _time.unscaledDeltaTime = dt;
+  _time.unscaledTime += dt;
+  _time.deltaTime = dt * _time.timeScale;
+  _time.time += _time.deltaTime;
+
+  _fixedAccumulator += _time.deltaTime;
+  const double step = _time.fixedDeltaTime;
+  while (step > 0 && _fixedAccumulator + 1e-9 >= step) {
+    _fixedAccumulator -= step;
+    _time.fixedTime += step;
+    RunStarts();
+    ForEachRunning([](Component& c) { c.Dispatch(&Component::FixedUpdate, "FixedUpdate"); });
+    for (auto& hook : _fixedStepHooks) hook();
+  }
+
+  RunStarts();
+  ForEachRunning([](Component& c) { c.Dispatch(&Component::Update, "Update"); });
+
+  std::vector<Invocation> due;
+  std::vector<Invocation> later;
+  for (auto& i : _invocations) (i.fireTime <= _time.time ? due : later).push_back(std::move(i));
+  _invocations = std::move(later);
+  std::sort(due.begin(), due.end(), [](const Invocation& a, const Invocation& b) {
+    return a.fireTime != b.fireTime ? a.fireTime < b.fireTime : a.order < b.order;
+  });
+  for (auto& i : due)
+    if (Component* c = i.target.Get(); c && !c->_destroyRequested) {
+      try {
+        c->CallMethod(i.method);
+      } catch (const std::exception& error) {
+        log::Error("Error in " + c->DebugName() + "." + i.method + ": " + error.what());
+      }
+    }
+
+  _routines.Resume(_time.time, _time.frameCount);
+  ForEachRunning([](Component& c) { c.Dispatch(&Component::LateUpdate, "LateUpdate"); });
+  FlushDestroyed();
+}
+
+void Engine::FlushDestroyed() {
+  while (!_componentDestroyQueue.empty() || !_destroyQueue.empty()) {
+    std::vector<Component*> components = std::move(_componentDestroyQueue);
+    _componentDestroyQueue.clear();
+    for (Component* c : components) DestroyImmediate(*c);
+    std::vector<Ref<SceneObject>> objects(_destroyQueue.begin(), _destroyQueue.end());
+    _destroyQueue.clear();
+    for (auto& r : objects)
+      if (SceneObject* o = r.Get()) DestroyImmediate(*o);
+  }
+  std::erase(_running, nullptr);
+}
+
+}  // namespace engine

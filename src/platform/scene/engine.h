@@ -1,0 +1,162 @@
+#pragma once
+// The engine: scenes and their objects, the frame loop, time, delayed invocation, routines, and
+// the services the game reaches through it (content, preferences, haptics, random numbers).
+//
+// One frame (Frame(dt)):
+//  1. scene loads requested during the previous frame are applied;
+//  2. time advances (dt is cut to maximumDeltaTime, game time runs at timeScale);
+//  3. physics steps: while a whole fixed step of game time is due, FixedUpdate on every
+//     component, then the fixed-step hooks (physics contacts);
+//  4. Start of components that have not started, then Update;
+//  5. delayed invocations whose time has come, then routines;
+//  6. LateUpdate;
+//  7. objects and components destroyed during the frame are removed.
+// Components are driven in the order they woke up; the order is deterministic.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/content/asset_database.h"
+#include "platform/content/registry.h"
+#include "platform/core/random.h"
+#include "platform/scene/routine.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/time.h"
+
+namespace engine {
+
+namespace prefs {
+class Store;
+}
+class Haptics;
+
+struct EngineConfig {
+  std::filesystem::path assetsRoot;
+  unsigned long long seed = 1;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineConfig config);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine of this process (the last one created that still lives).
+  static Engine& Instance();
+  static Engine* TryInstance();
+
+  [[nodiscard]] Time& GetTime() { return _time; }
+  [[nodiscard]] const Time& GetTime() const { return _time; }
+  [[nodiscard]] content::ContentRegistry& Registry() { return _registry; }
+  [[nodiscard]] content::AssetDatabase& Assets() { return _assets; }
+  [[nodiscard]] Random& GetRandom() { return _random; }
+  [[nodiscard]] prefs::Store& Prefs();
+  void SetPrefs(std::unique_ptr<prefs::Store> store);
+  [[nodiscard]] Haptics& GetHaptics();
+  void SetHaptics(std::unique_ptr<Haptics> haptics);
+
+  // --- scene objects
+  // A new live object at the root of the active scene.
+  SceneObject& CreateObject(std::string name);
+  // Destroys at the end of the frame (an object with its children and components).
+  void Destroy(SceneObject& object);
+  void Destroy(Component& component);
+  void DestroyImmediate(SceneObject& object);
+  void DestroyImmediate(Component& component);
+  // Moves a root object to the survivor scene.
+  void DontDestroyOnLoad(SceneObject& object);
+  // Copies of a template's root objects (in file order) in the active scene, under `parent`.
+  std::vector<SceneObject*> Instantiate(const content::Template& templ, Transform* parent = nullptr);
+  // A copy of an object read from content (its authored state, with its children).
+  SceneObject& Instantiate(const SceneObject& original, Transform* parent = nullptr);
+
+  // --- scenes
+  [[nodiscard]] int SceneCountInBuildSettings() const { return static_cast<int>(_buildScenes.size()); }
+  // Loads a scene at the start of the next frame. Single replaces every loaded scene (objects
+  // marked to survive stay); Additive adds it. Unknown indices are logged and ignored.
+  void LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
+  // Loads a scene now (the host's first scene); throws ContentError on bad content.
+  Scene& LoadSceneNow(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
+  void UnloadScene(Scene& scene);
+  [[nodiscard]] Scene* ActiveScene() const { return _activeScene; }
+  void SetActiveScene(Scene& scene) { _activeScene = &scene; }
+  [[nodiscard]] std::vector<Scene*> LoadedScenes() const;
+  [[nodiscard]] Scene& SurvivorScene() { return *_survivors; }
+
+  // --- frame
+  void Frame(float unscaledDeltaTime);
+  // Called after the components' FixedUpdate on every physics step.
+  void AddFixedStepHook(std::function<void()> hook) { _fixedStepHooks.push_back(std::move(hook)); }
+  void Invoke(Component& component, std::string method, float delay);
+  void CancelInvoke(const Component& component);
+  [[nodiscard]] RoutineRunner& Routines() { return _routines; }
+  // Called after every scene load, once its objects are awake and enabled.
+  void SetSceneLoadedHook(std::function<void(Scene&)> hook) { _sceneLoadedHook = std::move(hook); }
+  // Reads the build settings (scene list, physics step); LoadScene does it on first use.
+  void ReadBuildSettings();
+  // Ends the frame loop: a frame that starts after this does nothing.
+  void RequestQuit() { _quitRequested = true; }
+  [[nodiscard]] bool QuitRequested() const { return _quitRequested; }
+
+  // Every live object (tests and snapshots).
+  [[nodiscard]] std::vector<SceneObject*> AllObjects() const;
+
+ private:
+  friend class SceneObject;
+  friend class Component;
+  friend struct ObjectFactoryAccess;
+
+  SceneObject& NewObject(std::string name, Scene* scene);
+  void GoLive(SceneObject& object);
+  void Wake(Component& component);
+  void Forget(Component& component);
+  void DestroyTree(SceneObject& object);
+  void FlushDestroyed();
+  void ApplySceneLoad(int buildIndex, LoadSceneMode mode);
+  void RunStarts();
+  template <class F>
+  void ForEachRunning(F&& f);
+
+  EngineConfig _config;
+  Engine* _previousInstance;
+  Time _time;
+  content::ContentRegistry _registry;
+  content::AssetDatabase _assets;
+  Random _random;
+  std::unique_ptr<prefs::Store> _prefs;
+  std::unique_ptr<Haptics> _haptics;
+
+  std::vector<std::string> _buildScenes;
+  std::vector<std::unique_ptr<Scene>> _scenes;
+  Scene* _survivors = nullptr;
+  Scene* _activeScene = nullptr;
+  std::vector<std::unique_ptr<SceneObject>> _objects;
+  std::vector<Component*> _running;  // woken components in wake order; null once destroyed
+  std::vector<SceneObject*> _destroyQueue;
+  std::vector<Component*> _componentDestroyQueue;
+  struct PendingLoad {
+    int buildIndex;
+    LoadSceneMode mode;
+  };
+  std::vector<PendingLoad> _pendingLoads;
+  struct Invocation {
+    Ref<Component> target;
+    std::string method;
+    double fireTime;
+    long order;
+  };
+  std::vector<Invocation> _invocations;
+  long _invocationOrder = 0;
+  RoutineRunner _routines;
+  std::vector<std::function<void()>> _fixedStepHooks;
+  double _fixedAccumulator = 0;
+  bool _quitRequested = false;
+  bool _buildSettingsRead = false;
+  std::function<void(Scene&)> _sceneLoadedHook;
+};
+
+}  // namespace engine

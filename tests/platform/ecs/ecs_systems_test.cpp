@@ -380,4 +380,38 @@ TEST(EcsSystems, DelHereRemovesAtItsPlaceInTheList) {
   journal = nullptr;
 }
 
+// Takes its partner along when it goes.
+struct Bond {
+  static inline World* world = nullptr;
+  Entity partner;
+  static void AutoReset(Bond& c) {
+    const Entity partner = c.partner;
+    c.partner = Entity::Null();
+    if (!partner.IsNull() && world->IsAlive(partner)) world->DelEntity(partner);
+  }
+};
+
+TEST(EcsSystems, DelHereSkipsHoldersThatAHookAlreadyDestroyed) {
+  World world;
+  Bond::world = &world;
+  std::vector<Entity> bonded;
+  for (int i = 0; i < 4; ++i) {
+    bonded.push_back(world.NewEntity());
+    world.Add<Bond>(bonded.back());
+  }
+  world.Get<Bond>(bonded[0]).partner = bonded[3];  // removed first, takes a later one along
+  const Entity keeper = world.NewEntity();
+  world.Add<Bond>(keeper);
+  world.Add<Health>(keeper);
+  SystemCollection top(world, "top");
+  top.DelHere<Bond>();
+  top.Init();
+  EXPECT_NO_THROW(top.Run());
+  for (Entity e : bonded) EXPECT_FALSE(world.IsAlive(e));
+  EXPECT_TRUE(world.IsAlive(keeper));
+  EXPECT_FALSE(world.Has<Bond>(keeper));
+  EXPECT_EQ(world.EntityCount(), 1u);
+  Bond::world = nullptr;
+}
+
 }  // namespace murk_test

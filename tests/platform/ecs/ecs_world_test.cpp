@@ -326,6 +326,16 @@ TEST(EcsAutoReset, HookMayCreateEntitiesWhileItsOwnIsDestroyed) {
   EXPECT_FALSE(world.IsAlive(f));
   EXPECT_EQ(Leaves::left[1].index, f.index);
   EXPECT_TRUE(world.Has<Frozen>(Leaves::left[1]));
+
+  // And when DelEntity's first removal frees the id and the hook's entity takes it, holding a
+  // component of a later pool: DelEntity must stop there and leave the newcomer alone.
+  const Entity g = world.NewEntity();
+  world.Add<Leaves>(g).armed = true;
+  world.DelEntity(g);
+  ASSERT_EQ(Leaves::left.size(), 3u);
+  EXPECT_EQ(Leaves::left[2].index, g.index);
+  EXPECT_TRUE(world.Has<Frozen>(Leaves::left[2]));
+  EXPECT_EQ(world.EntityCount(), 3u);
   Leaves::world = nullptr;
 }
 

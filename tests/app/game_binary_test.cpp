@@ -1,0 +1,122 @@
+// Runs the game binary as a player or a script would, and checks what it prints and writes.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
+
+#include "support/temp_assets.h"
+
+namespace {
+
+struct Result {
+  int status = -1;
+  std::string output;  // stdout and stderr together
+};
+
+Result RunGame(const std::string& args) {
+  std::string command = std::string(MURKHOLD_BINARY) + " " + args + " 2>&1";
+  Result result;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return result;
+  char buffer[4096];
+  std::size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
+  int raw = pclose(pipe);
+  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return result;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The time stamp of the first log line containing `fragment`, or -1.
+double LoggedAt(const std::string& log, const std::string& fragment) {
+  std::istringstream lines(log);
+  std::string line;
+  std::regex stamp(R"(^\[\s*([0-9.]+)\])");
+  while (std::getline(lines, line)) {
+    std::smatch m;
+    if (line.find(fragment) != std::string::npos && std::regex_search(line, m, stamp)) return std::stod(m[1]);
+  }
+  return -1;
+}
+
+class GameBinary : public ::testing::Test {
+ protected:
+  testsupport::TempAssets save;  // an empty folder for saved progress and outputs
+  std::string SaveDir() const { return "--save-dir " + save.Root().string(); }
+};
+
+TEST_F(GameBinary, HeadlessRunReachesTheGameSceneAndWritesItsSnapshot) {
+  std::filesystem::path state = save.Root() / "s.json";
+  Result r = RunGame("--headless --seconds 2 --state-out " + state.string() + " " + SaveDir());
+  ASSERT_EQ(r.status, 0) << r.output;
+  nlohmann::json s = nlohmann::json::parse(ReadFile(state));
+  EXPECT_EQ(s["scene"], 1);
+  EXPECT_NEAR(s["time"].get<double>(), 2.0, 0.02);
+  EXPECT_EQ(s["frame"], 120);
+  EXPECT_EQ(s["state"], "None");
+  EXPECT_TRUE(s["entities"].is_number_integer());
+
+  double finished = LoggedAt(r.output, "start-up finished");
+  double loaded = LoggedAt(r.output, "Scene 1 \"game\" loaded");
+  ASSERT_GE(finished, 0) << r.output;
+  ASSERT_GE(loaded, 0) << r.output;
+  EXPECT_NEAR(loaded - finished, 0.89, 0.035);
+  EXPECT_TRUE(std::filesystem::exists(save.Root() / "prefs.sqlite"));
+}
+
+TEST_F(GameBinary, SameSeedAndSaveGiveTheSameSnapshot) {
+  std::filesystem::path a = save.Root() / "a.json", b = save.Root() / "b.json";
+  ASSERT_EQ(RunGame("--headless --seconds 1.5 --seed 3 --state-out " + a.string() + " " + SaveDir()).status, 0);
+  ASSERT_EQ(RunGame("--headless --seconds 1.5 --seed 3 --state-out " + b.string() + " " + SaveDir()).status, 0);
+  EXPECT_EQ(ReadFile(a), ReadFile(b));
+}
+
+TEST_F(GameBinary, StartingInTheGameSceneGoesBackThroughTheInitScene) {
+  Result r = RunGame("--headless --start-scene 1 --seconds 2 " + SaveDir());
+  ASSERT_EQ(r.status, 0) << r.output;
+  const std::string warning =
+      "warning: <color=darkblue>Corlith:</color> App container not initialized, resolved via init scene load\nLOOK AT: ";
+  EXPECT_NE(r.output.find(warning), std::string::npos) << r.output;
+  std::size_t init = r.output.find("Scene 0 \"init\" loaded");
+  std::size_t gameAgain = r.output.find("Scene 1 \"game\" loaded", init == std::string::npos ? 0 : init);
+  EXPECT_NE(init, std::string::npos);
+  EXPECT_NE(gameAgain, std::string::npos) << "the game scene comes back after start-up";
+  EXPECT_NE(r.output.find("Haptics: vibrate"), std::string::npos);
+}
+
+TEST_F(GameBinary, PrintSystemsListsTheCollectionsInRunOrderAndExits) {
+  Result r = RunGame("--print-systems " + SaveDir());
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("UpdateSystems\tObjectsLifetimeService\tTimedDestruction\n"
+                          "UpdateSystems\tObjectsLifetimeService\tTimedDestructorSystem\n"
+                          "UpdateSystems\t-\tFrameTimeSystem\n"),
+            std::string::npos)
+      << r.output;
+  EXPECT_NE(r.output.find("FixedUpdateSystems\t-\tFixedTimeSystem\n"), std::string::npos);
+}
+
+TEST_F(GameBinary, BadArgumentsAndBadContentExitWithTwo) {
+  Result args = RunGame("--seconds nope");
+  EXPECT_EQ(args.status, 2);
+  EXPECT_NE(args.output.find("--seconds"), std::string::npos);
+
+  testsupport::TempAssets content;
+  content.Write("build_settings.json", R"({"scenes": ["scenes/init.json"]})");
+  content.Write("scenes/init.json", R"({"objects": [{"id": "x", "components": [{"type": "FPSLocker", "_targetFPS": "fast"}]}]})");
+  Result bad = RunGame("--headless --seconds 1 --assets " + content.Root().string() + " " + SaveDir());
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.output.find("scenes/init.json: /objects/0/components/0/_targetFPS: expected an integer"), std::string::npos)
+      << bad.output;
+}
+
+}  // namespace

@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include "frame/containers/mono_container.h"
+#include "frame/startup/app_startup.h"
+#include "frame/startup/fps_locker.h"
+#include "frame/startup/progression_info_save_data_loader.h"
+#include "frame/frame_content.h"
+#include "platform/log/log.h"
+#include "platform/prefs/store.h"
+#include "platform/scene/engine.h"
+#include "screens/levels/progression_info.h"
+#include "support/temp_assets.h"
+
+namespace mh {
+namespace {
+
+constexpr float kFrame = 1.f / 60.f;
+
+struct Events {
+  std::vector<std::pair<std::string, long>> list;  // (what, frame)
+  long FrameOf(const std::string& what) const {
+    for (const auto& [w, f] : list)
+      if (w == what) return f;
+    return -1;
+  }
+};
+
+struct RecordingSyncService : SyncMonoServiceInitializer {
+  Events* events = nullptr;
+  std::string name;
+  bool fail = false;
+  void InitService() override {
+    if (fail) throw std::runtime_error("disk on fire");
+    events->list.emplace_back(name, GetEngine().GetTime().frameCount);
+  }
+};
+
+struct SlowAsyncService : AsyncMonoServiceInitializer {
+  Events* events = nullptr;
+  int frames = 3;
+  std::unique_ptr<engine::Routine> InitService() override {
+    events->list.emplace_back("async-start", GetEngine().GetTime().frameCount);
+    auto left = std::make_shared<int>(frames);
+    return std::make_unique<engine::FunctionRoutine>([this, left]() {
+      if (--*left > 0) return engine::Yield::NextFrame();
+      events->list.emplace_back("async-done", GetEngine().GetTime().frameCount);
+      return engine::Yield::Finished();
+    });
+  }
+};
+
+class AppStartupTest : public ::testing::Test {
+ protected:
+  AppStartupTest() {
+    assets.WriteScenes(2);
+    engine.ReadBuildSettings();
+    RegisterGameContent(engine.Registry());
+  }
+
+  AppStartup& MakeStartup() {
+    engine::SceneObject& object = engine.CreateObject("startup");
+    container = &engine.CreateObject("app").AddComponent<AppContainer>();
+    startup = &object.AddComponent<AppStartup>();
+    startup->SetAppContainer(container);
+    return *startup;
+  }
+  RecordingSyncService& AddSync(const std::string& name) {
+    auto& s = engine.CreateObject(name).AddComponent<RecordingSyncService>();
+    s.events = &events;
+    s.name = name;
+    startup->Services().emplace_back(&s);
+    return s;
+  }
+  void RunFrames(int n) {
+    for (int i = 0; i < n; ++i) engine.Frame(kFrame);
+  }
+  // Frames run until the game scene is loaded (it replaces every scene), or -1.
+  long FramesUntilGameScene(int limit) {
+    for (int i = 0; i < limit; ++i) {
+      engine.Frame(kFrame);
+      if (engine.ActiveScene() && engine.ActiveScene()->BuildIndex() == 1) return engine.GetTime().frameCount;
+    }
+    return -1;
+  }
+
+  testsupport::TempAssets assets;
+  engine::Engine engine{{assets.Root(), 1}};
+  Events events;
+  AppStartup* startup = nullptr;
+  AppContainer* container = nullptr;
+};
+
+TEST_F(AppStartupTest, EmptyServiceListInitialisesTheContainerAndLoadsTheGame089sLater) {
+  engine::log::ScopedLogCapture log;
+  MakeStartup();
+  RunFrames(2);
+  EXPECT_TRUE(container->Installed());
+  EXPECT_EQ(AppContainer::Instance(), container);
+  EXPECT_TRUE(startup->LoadStarted());
+  double startedAt = engine.GetTime().time;
+
+  long loadedFrame = FramesUntilGameScene(120);
+  ASSERT_GT(loadedFrame, 0);
+  double loadedAt = engine.GetTime().time;
+  EXPECT_NEAR(loadedAt - startedAt, AppStartup::kGameLoadDelay, 2.5 * kFrame);
+  EXPECT_TRUE(log.Contains("start-up finished"));
+  EXPECT_TRUE(container->Owner().GetScene() == &engine.SurvivorScene()) << "the container survives the load";
+}
+
+TEST_F(AppStartupTest, NextServiceStartsInTheFrameAfterAnAsyncRoutineFinished) {
+  MakeStartup();
+  AddSync("first");
+  auto& slow = engine.CreateObject("slow").AddComponent<SlowAsyncService>();
+  slow.events = &events;
+  slow.frames = 3;
+  startup->Services().emplace_back(&slow);
+  AddSync("after");
+  RunFrames(10);
+
+  long done = events.FrameOf("async-done");
+  ASSERT_GT(done, events.FrameOf("async-start") + 1) << "the routine takes several frames";
+  EXPECT_EQ(events.FrameOf("after"), done + 1);
+  EXPECT_EQ(events.FrameOf("first"), events.FrameOf("async-start"));
+}
+
+TEST_F(AppStartupTest, EntriesThatAreNoInitialiserAreSkipped) {
+  MakeStartup();
+  engine::SceneObject& plain = engine.CreateObject("plain");
+  startup->Services().emplace_back(&plain);
+  startup->Services().emplace_back(nullptr);
+  AddSync("after");
+  RunFrames(3);
+  EXPECT_GE(events.FrameOf("after"), 0);
+  EXPECT_TRUE(startup->LoadStarted());
+}
+
+TEST_F(AppStartupTest, AFailingServiceIsLoggedWithItsNameAndStopsStartUp) {
+  engine::log::ScopedLogCapture log;
+  MakeStartup();
+  AddSync("broken").fail = true;
+  AddSync("after");
+  long loaded = FramesUntilGameScene(90);
+
+  EXPECT_EQ(loaded, -1) << "the game scene is not loaded";
+  EXPECT_EQ(events.FrameOf("after"), -1) << "later services are not initialised";
+  EXPECT_FALSE(container->Installed());
+  EXPECT_FALSE(startup->LoadStarted());
+  EXPECT_TRUE(log.Contains("broken/RecordingSyncService", engine::log::Level::Error));
+  EXPECT_TRUE(log.Contains("disk on fire", engine::log::Level::Error));
+}
+
+TEST_F(AppStartupTest, InitCallbackTwiceSchedulesOneLoad) {
+  engine::log::ScopedLogCapture log;
+  MakeStartup();
+  RunFrames(2);
+  ASSERT_TRUE(startup->LoadStarted());
+  startup->InitCallback();
+  startup->InitCallback();
+  RunFrames(120);
+  EXPECT_EQ(log.Count("Scene 1 \"s1\" loaded"), 1);
+}
+
+TEST_F(AppStartupTest, FpsLockerSetsTheFrameRateAndRemovesItself) {
+  MakeStartup();
+  auto& locker = engine.CreateObject("locker").AddComponent<FPSLocker>();
+  engine::SceneObject& lockerObject = locker.Owner();
+  startup->Services().emplace_back(&locker);
+  RunFrames(2);
+  EXPECT_EQ(engine.GetTime().targetFrameRate, 60);
+  EXPECT_EQ(engine.GetTime().vSyncCount, 0);
+  EXPECT_EQ(lockerObject.GetComponent<FPSLocker>(), nullptr);
+}
+
+TEST_F(AppStartupTest, ProgressionLoaderReadsTheLevelAndActsOnItsAfterLoadAction) {
+  engine.Prefs().SetInt(ProgressionInfo::CURRENT_LEVEL_SAVE_KEY, 4);
+  struct Case {
+    const char* afterLoad;
+    bool componentStays;
+    bool objectStays;
+  };
+  for (Case c : {Case{"0", false, true}, Case{"1", false, false}, Case{"2", true, true}}) {
+    SCOPED_TRACE(c.afterLoad);
+    ProgressionInfo::CurrentLevel = 0;
+    assets.Write("scenes/s0.json", std::string(R"({"objects": [
+      {"id": "loader", "components": [{"type": "ProgressionInfoSaveDataLoader", "_afterLoad": )") + c.afterLoad + R"(}]},
+      {"id": "startup", "components": [{"type": "AppStartup",
+        "ServicesToInitBeforeAppStartup": [{"ref": "loader/ProgressionInfoSaveDataLoader"}]}]}]})");
+    engine.Assets().Clear();
+    engine.LoadSceneNow(0);
+    engine::Ref<engine::SceneObject> loader(engine.ActiveScene()->RootObjects().at(0));
+    RunFrames(2);
+    EXPECT_EQ(ProgressionInfo::CurrentLevel, 4);
+    EXPECT_EQ(static_cast<bool>(loader), c.objectStays);
+    if (loader) {
+      EXPECT_EQ(loader->GetComponent<ProgressionInfoSaveDataLoader>() != nullptr, c.componentStays);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace mh

@@ -42,8 +42,7 @@ class SystemCollection : public System {
   }
 
   template <class T, class... A>
-    requires std::is_constructible_v<T, A...>
-  T& Add(A&&... args) {
+  requires std::is_constructible_v<T, A...> T& Add(A&&... args) {
     return Add(std::make_unique<T>(std::forward<A>(args)...));
   }
 

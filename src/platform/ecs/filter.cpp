@@ -56,7 +56,8 @@ void Filter::Append(Entity e) {
 }
 
 void Filter::SwapRemove(Entity e) {
-  if (e.index >= _sparse.size() || _sparse[e.index] == 0) throw std::logic_error("ecs: filter out of step with its pools");
+  if (e.index >= _sparse.size() || _sparse[e.index] == 0)
+    throw std::logic_error("ecs: filter out of step with its pools");
   const uint32_t pos = _sparse[e.index] - 1;
   const Entity last = _dense.back();
   _dense[pos] = last;

@@ -17,9 +17,9 @@ namespace engine::ecs {
 
 struct InjectRecord {
   TypeId key;
-  void* object = nullptr;            // a K*, K being the key type
+  void* object = nullptr;              // a K*, K being the key type
   engine::Object* asObject = nullptr;  // the same object, when K derives from engine::Object
-  std::shared_ptr<void> owner;       // set when the record co-owns the object
+  std::shared_ptr<void> owner;         // set when the record co-owns the object
 };
 
 class InjectMap {
@@ -32,7 +32,8 @@ class InjectMap {
     InjectRecord record;
     record.key = TypeIdOf<Key>();
     record.object = static_cast<void*>(mutableObject);
-    if constexpr (std::is_convertible_v<Key*, engine::Object*>) record.asObject = static_cast<engine::Object*>(mutableObject);
+    if constexpr (std::is_convertible_v<Key*, engine::Object*>)
+      record.asObject = static_cast<engine::Object*>(mutableObject);
     record.owner = std::move(owner);
     Put(std::move(record));
   }

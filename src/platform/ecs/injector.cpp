@@ -5,7 +5,8 @@
 namespace engine::ecs {
 
 ecs::World& Injector::World() const {
-  if (_world == nullptr) throw std::logic_error("ecs: system '" + _target->Name() + "' asked for a world, but its collection has none");
+  if (_world == nullptr)
+    throw std::logic_error("ecs: system '" + _target->Name() + "' asked for a world, but its collection has none");
   return *_world;
 }
 

@@ -27,7 +27,9 @@ namespace engine::ecs {
 
 // A component type opts into reset hooks by declaring `static void AutoReset(T& c)`.
 template <class T>
-concept HasAutoReset = requires(T& c) { T::AutoReset(c); };
+concept HasAutoReset = requires(T& c) {
+  T::AutoReset(c);
+};
 
 namespace detail {
 uint32_t NextComponentTypeIndex();

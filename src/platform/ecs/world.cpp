@@ -83,7 +83,8 @@ ecs::Filter& World::CacheFilter(TypeId query, std::span<PoolBase* const> include
     for (const PoolBase* p : exc) s += " " + std::string(p->TypeName());
     return s;
   };
-  if (std::adjacent_find(inc.begin(), inc.end()) != inc.end() || std::adjacent_find(exc.begin(), exc.end()) != exc.end()) {
+  if (std::adjacent_find(inc.begin(), inc.end()) != inc.end() ||
+      std::adjacent_find(exc.begin(), exc.end()) != exc.end()) {
     throw std::logic_error("ecs: filter names a component twice: " + describe());
   }
   for (const PoolBase* p : inc) {

@@ -135,10 +135,10 @@ TEST(EcsFilters, OrderIsAppendThenSwapRemove) {
     std::vector<uint32_t> order;
   };
   const std::vector<Step> steps = {
-      {true, 0, {0}},           {true, 1, {0, 1}},        {true, 2, {0, 1, 2}},
-      {true, 3, {0, 1, 2, 3}},  {true, 4, {0, 1, 2, 3, 4}}, {false, 1, {0, 4, 2, 3}},
-      {false, 4, {0, 3, 2}},    {true, 1, {0, 3, 2, 1}},  {false, 1, {0, 3, 2}},
-      {false, 0, {2, 3}},       {true, 4, {2, 3, 4}},     {false, 3, {2, 4}},
+      {true, 0, {0}},          {true, 1, {0, 1}},          {true, 2, {0, 1, 2}},
+      {true, 3, {0, 1, 2, 3}}, {true, 4, {0, 1, 2, 3, 4}}, {false, 1, {0, 4, 2, 3}},
+      {false, 4, {0, 3, 2}},   {true, 1, {0, 3, 2, 1}},    {false, 1, {0, 3, 2}},
+      {false, 0, {2, 3}},      {true, 4, {2, 3, 4}},       {false, 3, {2, 4}},
   };
   for (const Step& s : steps) {
     if (s.add) {

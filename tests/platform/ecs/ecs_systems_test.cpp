@@ -1,9 +1,11 @@
 // System collections: injection, step order, one-frame removal and teardown.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/object.h"
@@ -87,36 +89,44 @@ TEST(EcsSystems, StepsRunInListOrderDescendingIntoNestedCollections) {
 TEST(EcsSystems, StepsAreWorkedOutFromTheClass) {
   struct Case {
     const char* name;
-    std::unique_ptr<System> system;
+    std::function<System&(SystemCollection&)> addTyped;  // through its exact class
+    std::function<std::unique_ptr<System>()> make;       // to add as a plain System
     bool init, run, destroy;
   };
-  std::vector<Case> cases;
-  cases.push_back({"RunOnly", std::make_unique<RunOnly>(), false, true, false});
-  cases.push_back({"InitAndDestroy", std::make_unique<InitAndDestroy>(), true, false, true});
-  cases.push_back({"DerivedRunOnly", std::make_unique<DerivedRunOnly>(), false, true, false});
-  cases.push_back({"Probe", std::make_unique<Probe>("p"), true, true, true});
-  cases.push_back({"SaysNoRun", std::make_unique<SaysNoRun>(), false, false, false});
-  cases.push_back({"PrivateRun", std::make_unique<PrivateRun>(), false, true, false});
-  for (Case& c : cases) {
+  auto typed = [](auto tag) {
+    using T = typename decltype(tag)::type;
+    return [](SystemCollection& c) -> System& { return c.Add<T>(); };
+  };
+  auto erased = [](auto tag) {
+    using T = typename decltype(tag)::type;
+    return []() -> std::unique_ptr<System> { return std::make_unique<T>(); };
+  };
+  const std::vector<Case> cases = {
+      {"RunOnly", typed(std::type_identity<RunOnly>{}), erased(std::type_identity<RunOnly>{}), false, true, false},
+      {"InitAndDestroy", typed(std::type_identity<InitAndDestroy>{}), erased(std::type_identity<InitAndDestroy>{}),
+       true, false, true},
+      {"DerivedRunOnly", typed(std::type_identity<DerivedRunOnly>{}), erased(std::type_identity<DerivedRunOnly>{}),
+       false, true, false},
+      {"SaysNoRun", typed(std::type_identity<SaysNoRun>{}), erased(std::type_identity<SaysNoRun>{}), false, false,
+       false},
+      {"PrivateRun", typed(std::type_identity<PrivateRun>{}), erased(std::type_identity<PrivateRun>{}), false, true,
+       false},
+      {"Probe", [](SystemCollection& c) -> System& { return c.Add<Probe>("p"); },
+       [] { return std::unique_ptr<System>(std::make_unique<Probe>("p")); }, true, true, true},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SystemCollection top("top");
-    // Added through its exact class, where the steps can be seen.
-    System* typed = nullptr;
-    if (std::string(c.name) == "RunOnly") typed = &top.Add<RunOnly>();
-    if (std::string(c.name) == "InitAndDestroy") typed = &top.Add<InitAndDestroy>();
-    if (std::string(c.name) == "DerivedRunOnly") typed = &top.Add<DerivedRunOnly>();
-    if (std::string(c.name) == "Probe") typed = &top.Add<Probe>("p");
-    if (std::string(c.name) == "SaysNoRun") typed = &top.Add<SaysNoRun>();
-    if (std::string(c.name) == "PrivateRun") typed = &top.Add<PrivateRun>();
-    ASSERT_NE(typed, nullptr);
-    EXPECT_EQ(typed->HasInit(), c.init);
-    EXPECT_EQ(typed->HasRun(), c.run);
-    EXPECT_EQ(typed->HasDestroy(), c.destroy);
-    EXPECT_EQ(typed->Name(), c.name);
-    // Added as a plain System, the class is unknown: every step is assumed, unless it says.
-    System& erased = top.Add(std::move(c.system));
-    EXPECT_TRUE(erased.HasInit() || c.name == std::string("SaysNoRun"));
-    EXPECT_EQ(erased.HasRun(), std::string(c.name) != "SaysNoRun");
+    const System& known = c.addTyped(top);
+    EXPECT_EQ(known.HasInit(), c.init);
+    EXPECT_EQ(known.HasRun(), c.run);
+    EXPECT_EQ(known.HasDestroy(), c.destroy);
+    EXPECT_EQ(known.Name(), c.name);
+    // Behind a System pointer the class is unknown: every step is assumed, unless it says.
+    const System& unknown = top.Add(c.make());
+    EXPECT_TRUE(unknown.HasInit());
+    EXPECT_EQ(unknown.HasRun(), std::string(c.name) != "SaysNoRun");
+    EXPECT_TRUE(unknown.HasDestroy());
   }
 
   std::vector<std::string> log;
@@ -171,9 +181,12 @@ struct Tuning {
 };
 class GameClock : public engine::Object, public IClock {};
 
+struct Mark {};
+
 class Consumer : public System {
  public:
   void Inject(Injector& in) override {
+    marked = &in.Filter<Mark>().Exc<Tuning>().End();
     in.Service(bank);
     in.Service(clock);
     in.Service(tuning);
@@ -185,6 +198,7 @@ class Consumer : public System {
   Tuning* tuning = nullptr;
   PlainBank* plain = nullptr;
   World* world = nullptr;
+  engine::ecs::Filter* marked = nullptr;
 };
 
 TEST(EcsInjection, AFieldGetsTheFirstAssignableObject) {
@@ -201,12 +215,13 @@ TEST(EcsInjection, AFieldGetsTheFirstAssignableObject) {
   };
   IClock* const kept = reinterpret_cast<IClock*>(&tuning);  // a value no record could produce
   const std::vector<Case> cases = {
-      {"derived object first", [&](SystemCollection& c) { c.Inject<Bank>(&bankA).Inject<IBank>(&bankB); }, &bankA, kept},
+      {"derived object first", [&](SystemCollection& c) { c.Inject<Bank>(&bankA).Inject<IBank>(&bankB); }, &bankA,
+       kept},
       {"exact key first", [&](SystemCollection& c) { c.Inject<IBank>(&bankB).Inject<Bank>(&bankA); }, &bankB, kept},
-      {"non-Object record is skipped",
-       [&](SystemCollection& c) { c.Inject<PlainBank>(&plain).Inject<Bank>(&bankB); }, &bankB, kept},
-      {"later record replaces the same key",
-       [&](SystemCollection& c) { c.Inject<Bank>(&bankA).Inject<Bank>(&bankB); }, &bankB, kept},
+      {"non-Object record is skipped", [&](SystemCollection& c) { c.Inject<PlainBank>(&plain).Inject<Bank>(&bankB); },
+       &bankB, kept},
+      {"later record replaces the same key", [&](SystemCollection& c) { c.Inject<Bank>(&bankA).Inject<Bank>(&bankB); },
+       &bankB, kept},
       {"interfaces found across records",
        [&](SystemCollection& c) { c.Inject<GameClock>(&gameClock).Inject<Bank>(&bankA); }, &bankA, &gameClock},
       {"no match keeps the field", [&](SystemCollection& c) { c.Inject<Tuning>(&tuning); }, nullptr, kept},
@@ -222,6 +237,7 @@ TEST(EcsInjection, AFieldGetsTheFirstAssignableObject) {
     EXPECT_EQ(consumer.bank, c.bank);
     EXPECT_EQ(consumer.clock, c.clock);
     EXPECT_EQ(consumer.world, &world);
+    EXPECT_EQ(consumer.marked, &world.Filter<Mark>().Exc<Tuning>().End());
   }
 }
 
@@ -242,7 +258,7 @@ TEST(EcsInjection, NestedCollectionsInheritTheParentMap) {
   EXPECT_EQ(inner.tuning, &parentTuning);  // the parent's record replaced the nested one
   EXPECT_EQ(inner.plain, &plain);          // records of the nested collection remain
   EXPECT_EQ(inner.bank, &bank);
-  EXPECT_EQ(inner.world, &world);  // and it works in its parent's world
+  EXPECT_EQ(inner.world, &world);   // and it works in its parent's world
   EXPECT_EQ(outer.plain, nullptr);  // nothing flows upwards
   EXPECT_EQ(&sub.World(), &world);
 

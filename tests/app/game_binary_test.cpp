@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <sstream>
 
 #include "support/temp_assets.h"
@@ -37,14 +36,14 @@ std::string ReadFile(const std::filesystem::path& path) {
   return text.str();
 }
 
-// The time stamp of the first log line containing `fragment`, or -1.
+// The time stamp ("[   0.933] ...") of the first log line containing `fragment`, or -1.
 double LoggedAt(const std::string& log, const std::string& fragment) {
   std::istringstream lines(log);
   std::string line;
-  std::regex stamp(R"(^\[\s*([0-9.]+)\])");
   while (std::getline(lines, line)) {
-    std::smatch m;
-    if (line.find(fragment) != std::string::npos && std::regex_search(line, m, stamp)) return std::stod(m[1]);
+    if (line.find(fragment) == std::string::npos || line.empty() || line[0] != '[') continue;
+    std::size_t close = line.find(']');
+    if (close != std::string::npos) return std::stod(line.substr(1, close - 1));
   }
   return -1;
 }

@@ -270,23 +270,23 @@ TEST_F(RunnerTest, ObjectsInjectedIntoTheMainCollectionReachEveryProviderOwnOnly
 
 TEST_F(RunnerTest, DisablingDestroysCollectionsAndWorldAndEnablingBuildsNewOnes) {
   MakeAppContainer();
-  int destroyed = 0;
-  AddProvider(Runner().SystemProviders(), "A").build = [&](SystemCollection& own, SystemCollection&, SystemCollection&) {
+  auto destroyed = std::make_shared<int>(0);  // outlives the test body: the engine goes later
+  AddProvider(Runner().SystemProviders(), "A").build = [destroyed](SystemCollection& own, SystemCollection&, SystemCollection&) {
     struct DestroyCounter : engine::ecs::System {
-      int* count;
+      std::shared_ptr<int> count;
       void Destroy() override { ++*count; }
     };
-    own.Add<DestroyCounter>().count = &destroyed;
+    own.Add<DestroyCounter>().count = destroyed;
   };
   Enable();
   World* first = Runner().World();
   ASSERT_NE(first, nullptr);
   first->Add<Ping>(first->NewEntity());
   runnerObject.SetActive(false);
-  EXPECT_EQ(destroyed, 1);
+  EXPECT_EQ(*destroyed, 1);
   EXPECT_EQ(Runner().World(), nullptr);
   Runner().Cleanup();
-  EXPECT_EQ(destroyed, 1) << "a second cleanup does nothing";
+  EXPECT_EQ(*destroyed, 1) << "a second cleanup does nothing";
   runnerObject.SetActive(true);
   ASSERT_NE(Runner().World(), nullptr);
   EXPECT_EQ(Runner().World()->EntityCount(), 0u);

@@ -12,6 +12,7 @@
 // - Systems cannot be added once the collection has been initialised: they would miss injection.
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <utility>
 #include <vector>

@@ -38,8 +38,9 @@ Engine::~Engine() {
   for (auto& r : roots)
     if (SceneObject* o = r.Get()) DestroyImmediate(*o);
   _objects.clear();
-  log::SetClock(nullptr);
   g_instance = _previousInstance;
+  if (Engine* previous = g_instance) log::SetClock([previous] { return previous->_time.unscaledTime; });
+  else log::SetClock(nullptr);
 }
 
 Engine& Engine::Instance() {

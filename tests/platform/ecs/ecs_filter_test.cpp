@@ -46,7 +46,7 @@ TEST(EcsFilters, SameSetsShareOneCachedFilter) {
 }
 
 // What the filters of the test below should hold, worked out from components alone.
-struct Spec {
+struct FilterCase {
   std::vector<PoolBase*> inc;
   std::vector<PoolBase*> exc;
   bool Matches(Entity e) const {
@@ -68,14 +68,14 @@ TEST(EcsFilters, MembershipAndOrderFollowEveryChange) {
   std::vector<Filter*> filters = {&world.Filter<A>().End(), &world.Filter<A, B>().End(),
                                   &world.Filter<A>().Exc<B>().End(), &world.Filter<A, B>().Exc<C>().End(),
                                   &world.Filter<C>().Exc<A, B>().End()};
-  const std::vector<Spec> specs = {{{a}, {}}, {{a, b}, {}}, {{a}, {b}}, {{a, b}, {c}}, {{c}, {a, b}}};
+  const std::vector<FilterCase> cases = {{{a}, {}}, {{a, b}, {}}, {{a}, {b}}, {{a, b}, {c}}, {{c}, {a, b}}};
   // The order model: append on starting to match, swap-remove on stopping.
   std::vector<std::vector<Entity>> model(filters.size());
   std::vector<std::size_t> peak(filters.size(), 0);
   auto update = [&](const std::vector<Entity>& touched, const std::vector<std::vector<bool>>& before) {
     for (std::size_t f = 0; f < filters.size(); ++f) {
       for (std::size_t i = 0; i < touched.size(); ++i) {
-        const bool now = specs[f].Matches(touched[i]);
+        const bool now = cases[f].Matches(touched[i]);
         if (now && !before[f][i]) model[f].push_back(touched[i]);
         if (!now && before[f][i]) {
           auto it = std::find(model[f].begin(), model[f].end(), touched[i]);
@@ -101,7 +101,7 @@ TEST(EcsFilters, MembershipAndOrderFollowEveryChange) {
       continue;
     }
     std::vector<std::vector<bool>> before(filters.size());
-    for (std::size_t f = 0; f < filters.size(); ++f) before[f] = {specs[f].Matches(e)};
+    for (std::size_t f = 0; f < filters.size(); ++f) before[f] = {cases[f].Matches(e)};
     PoolBase* pool = op <= 3 ? a : op <= 6 ? b : c;
     if (op == 9) {
       world.DelEntity(e);

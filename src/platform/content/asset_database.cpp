@@ -38,10 +38,17 @@ bool AssetDatabase::Exists(const std::string& path) const {
   }
 }
 
-std::shared_ptr<const json> AssetDatabase::ReadJson(const std::string& path) {
+namespace {
+// The key of a path once it is known to stay inside the assets folder.
+std::string NormalForm(const std::string& path) { return std::filesystem::path(path).lexically_normal().generic_string(); }
+}  // namespace
+
+std::shared_ptr<const json> AssetDatabase::ReadJson(const std::string& requested) {
+  std::filesystem::path file = Resolve(requested);
+  const std::string path = NormalForm(requested);
   auto cached = _documents.find(path);
   if (cached != _documents.end()) return cached->second;
-  std::ifstream in(Resolve(path), std::ios::binary);
+  std::ifstream in(file, std::ios::binary);
   if (!in) throw ContentError(path, "", "cannot read the file (under " + _root.string() + ")");
   std::stringstream text;
   text << in.rdbuf();
@@ -60,7 +67,9 @@ std::shared_ptr<const json> AssetDatabase::ReadJson(const std::string& path) {
   return document;
 }
 
-Asset& AssetDatabase::Load(const std::string& path) {
+Asset& AssetDatabase::Load(const std::string& requested) {
+  (void)Resolve(requested);
+  const std::string path = NormalForm(requested);
   auto cached = _assets.find(path);
   if (cached != _assets.end()) return *cached->second;
   auto document = ReadJson(path);

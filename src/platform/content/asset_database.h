@@ -1,6 +1,7 @@
 #pragma once
 // Content files under the assets folder, by path relative to it ("config/game.json").
-// - Each path is parsed once; each asset path gives one shared instance for the whole run.
+// - Each path is parsed once; each asset path gives one shared instance for the whole run (paths
+//   are compared in their normal form: "./a.json" and "a.json" are one asset).
 // - A file holding "objects" is a template (scene objects to copy); any other holds one typed
 //   asset ({"type": "GameConfig", ...fields}).
 // - Paths are confined to the assets folder: absolute paths and ".." are refused.
@@ -10,9 +11,12 @@
 #include <nlohmann/json_fwd.hpp>
 #include <set>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/content/asset.h"
+#include "platform/content/content_error.h"
+#include "platform/core/type_name.h"
 
 namespace engine::content {
 
@@ -61,7 +65,9 @@ template <class T>
 T& AssetDatabase::Load(const std::string& path) {
   Asset& asset = Load(path);
   T* typed = dynamic_cast<T*>(&asset);
-  if (!typed) throw std::runtime_error(path + ": expected an asset of another type, found " + DescribeType(asset));
+  if (!typed)
+    throw ContentError(path, "", "expected a " + std::string(ShortTypeName(DemangledName(typeid(T).name()))) + ", found " +
+                                     DescribeType(asset));
   return *typed;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/content/field_reader.h"
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "platform/content/asset_database.h"
@@ -12,6 +13,18 @@ namespace engine::content {
 using nlohmann::json;
 
 std::string TypeLabelOf(const char* mangled) { return std::string(ShortTypeName(DemangledName(mangled))); }
+
+namespace {
+// Why `target` cannot name an asset file, or empty when it can.
+std::string AssetPathFault(const AssetDatabase& assets, const std::string& target) {
+  std::filesystem::path relative(target);
+  if (target.empty() || relative.is_absolute()) return "asset paths are relative to the assets folder: \"" + target + "\"";
+  for (const auto& part : relative)
+    if (part == "..") return "asset paths may not leave the assets folder: \"" + target + "\"";
+  if (!assets.Exists(target)) return "no asset file \"" + target + "\"";
+  return {};
+}
+}  // namespace
 
 FieldReader::FieldReader(const json& node, std::string file, std::string path, LoadContext* context)
     : _node(node), _file(std::move(file)), _path(std::move(path)), _context(context) {
@@ -154,6 +167,10 @@ void FieldReader::ReferenceValue(const json& value, const std::string& path, std
     try {
       asset = &_context->Assets().Load(target);
     } catch (const ContentError&) {
+      // A path that names no asset file is the fault of this reference; a fault inside the asset
+      // is reported where it is.
+      if (std::string fault = AssetPathFault(_context->Assets(), target); !fault.empty())
+        throw ContentError(_file, path, fault);
       throw;
     } catch (const std::exception& error) {
       throw ContentError(_file, path, error.what());

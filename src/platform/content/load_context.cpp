@@ -17,8 +17,14 @@ void LoadContext::ResolvePending() {
       id = id.substr(0, slash);
     }
     SceneObject* object = nullptr;
-    if (auto it = objects.find(id); it != objects.end()) object = it->second;
-    else if (fallback) object = fallback(id);
+    if (auto it = objects.find(id); it != objects.end()) {
+      object = it->second;
+    } else if (fallback) {
+      // A copy refers to the original for the rest of the file, which was checked when the
+      // original was read: a miss is an original destroyed since, and the reference is null.
+      object = fallback(id);
+      if (!object && p.assign(nullptr)) continue;
+    }
     if (!object) throw ContentError(p.file, p.path, "no object with id \"" + id + "\" in this file");
 
     if (!type.empty()) {

@@ -184,7 +184,14 @@ std::vector<SceneObject*> BuildObjects(Engine& engine, std::shared_ptr<const jso
     throw;
   }
   for (SceneObject* object : survivors) engine.DontDestroyOnLoad(*object);
-  for (SceneObject* object : built) ObjectFactoryAccess::GoLive(engine, *object);
+  // An Awake may destroy objects of the file that have not woken yet: hold them weakly.
+  std::vector<Ref<SceneObject>> toWake(built.begin(), built.end());
+  std::vector<Ref<SceneObject>> builtRoots(roots.begin(), roots.end());
+  for (const auto& ref : toWake)
+    if (SceneObject* object = ref.Get()) ObjectFactoryAccess::GoLive(engine, *object);
+  roots.clear();
+  for (const auto& ref : builtRoots)
+    if (SceneObject* object = ref.Get()) roots.push_back(object);
   return roots;
 }
 

@@ -111,6 +111,7 @@ void Engine::DestroyImmediate(Component& component) {
   }
   if (component._awoken) component.Dispatch(&Component::OnDestroy, "OnDestroy");
   Forget(component);
+  std::erase(_componentDestroyQueue, &component);  // a deferred Destroy of it may be pending
   auto& list = owner._components;
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; });
   if (it != list.end()) {
@@ -120,23 +121,32 @@ void Engine::DestroyImmediate(Component& component) {
 }
 
 void Engine::DestroyTree(SceneObject& object) {
-  // Disable the whole tree first, then destroy, so OnDestroy sees no live sibling running.
-  object._destroyRequested = true;
-  for (std::size_t i = 0; i < object._components.size(); ++i) {
-    Component& c = *object._components[i];
-    c._destroyRequested = true;
-    if (c._enableCalled) {
-      c._enableCalled = false;
-      c.Dispatch(&Component::OnDisable, "OnDisable");
+  // Disable the whole tree first, then destroy (children before parents), so OnDestroy sees no
+  // part of the tree still running.
+  auto disable = [](auto& self, SceneObject& o) -> void {
+    o._destroyRequested = true;
+    for (std::size_t i = 0; i < o._components.size(); ++i) {
+      Component& c = *o._components[i];
+      c._destroyRequested = true;
+      if (c._enableCalled) {
+        c._enableCalled = false;
+        c.Dispatch(&Component::OnDisable, "OnDisable");
+      }
     }
-  }
-  std::vector<Transform*> children = object._transform.Children();
-  for (Transform* child : children) DestroyTree(child->Object());
-  for (std::size_t i = 0; i < object._components.size(); ++i) {
-    Component& c = *object._components[i];
-    if (c._awoken) c.Dispatch(&Component::OnDestroy, "OnDestroy");
-    Forget(c);
-  }
+    std::vector<Transform*> children = o._transform.Children();
+    for (Transform* child : children) self(self, child->Object());
+  };
+  auto destroy = [this](auto& self, SceneObject& o) -> void {
+    std::vector<Transform*> children = o._transform.Children();
+    for (Transform* child : children) self(self, child->Object());
+    for (std::size_t i = 0; i < o._components.size(); ++i) {
+      Component& c = *o._components[i];
+      if (c._awoken) c.Dispatch(&Component::OnDestroy, "OnDestroy");
+      Forget(c);
+    }
+  };
+  disable(disable, object);
+  destroy(destroy, object);
 }
 
 void Engine::DestroyImmediate(SceneObject& object) {
@@ -324,13 +334,14 @@ void Engine::CancelInvoke(const Component& component) {
 }
 
 void Engine::Frame(float unscaledDeltaTime) {
+  // Numbered before the loads: what a loaded scene starts in Awake (routines) belongs to this frame.
+  ++_time.frameCount;
   std::vector<PendingLoad> loads = std::move(_pendingLoads);
   _pendingLoads.clear();
   for (const PendingLoad& load : loads) ApplySceneLoad(load.buildIndex, load.mode);
   if (_quitRequested) return;
 
   float dt = std::min(std::max(unscaledDeltaTime, 0.f), _time.maximumDeltaTime);
-  ++_time.frameCount;
   _time.unscaledDeltaTime = dt;
   _time.unscaledTime += dt;
   _time.deltaTime = dt * _time.timeScale;
@@ -372,9 +383,11 @@ void Engine::Frame(float unscaledDeltaTime) {
 
 void Engine::FlushDestroyed() {
   while (!_componentDestroyQueue.empty() || !_destroyQueue.empty()) {
-    std::vector<Component*> components = std::move(_componentDestroyQueue);
+    // Weakly held: an OnDestroy may destroy another queued component at once.
+    std::vector<Ref<Component>> components(_componentDestroyQueue.begin(), _componentDestroyQueue.end());
     _componentDestroyQueue.clear();
-    for (Component* c : components) DestroyImmediate(*c);
+    for (auto& r : components)
+      if (Component* c = r.Get()) DestroyImmediate(*c);
     std::vector<Ref<SceneObject>> objects(_destroyQueue.begin(), _destroyQueue.end());
     _destroyQueue.clear();
     for (auto& r : objects)

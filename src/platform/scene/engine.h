@@ -3,7 +3,7 @@
 // the services the game reaches through it (content, preferences, haptics, random numbers).
 //
 // One frame (Frame(dt)):
-//  1. scene loads requested during the previous frame are applied;
+//  1. the frame count advances, then scene loads requested during the previous frame are applied;
 //  2. time advances (dt is cut to maximumDeltaTime, game time runs at timeScale);
 //  3. physics steps: while a whole fixed step of game time is due, FixedUpdate on every
 //     component, then the fixed-step hooks (physics contacts);

@@ -37,6 +37,10 @@ void RoutineRunner::StepEntry(Entry& entry, double now, long frame) {
     case Yield::Kind::NextFrame: entry.wakeTime = 0; break;
     case Yield::Kind::Seconds: entry.wakeTime = now + next.seconds; break;
     case Yield::Kind::Wait: {
+      if (!next.nested) {  // nothing to wait on: as NextFrame
+        entry.wakeTime = 0;
+        break;
+      }
       entry.waitingOnChild = true;
       auto child = std::make_unique<Entry>();
       child->routine = std::move(next.nested);

@@ -3,7 +3,8 @@
 // - A routine is stepped once; each step says what it waits for: the next frame, some seconds
 //   of game time, or another routine.
 // - Its first step runs when it is started. A routine waiting on another starts that one at once
-//   (its first step runs in the same frame) and resumes in the frame after the other finished.
+//   (its first step runs in the same frame) and resumes in the frame after the other finished;
+//   waiting on no routine is waiting for the next frame.
 // - A step that throws ends the routine and every routine waiting on it; the error is logged.
 // - A routine owned by a component ends when that component is destroyed.
 #include <functional>

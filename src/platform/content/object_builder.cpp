@@ -129,6 +129,13 @@ std::vector<SceneObject*> BuildObjects(Engine& engine, std::shared_ptr<const jso
       bool active = true, keep = false;
       reader.Bool("active", active);
       reader.Bool("keepOnLoad", keep);
+      if (auto layer = node.find("layer"); layer != node.end()) {
+        reader.Skip("layer");
+        int index = layer->is_string() ? engine.LayerIndex(layer->get<std::string>()) : -1;
+        if (index < 0)
+          throw ContentError(file, e->path + "/layer", "expected a layer name of the build settings");
+        object.SetLayer(index);
+      }
       Vec3 euler;
       Transform& t = object.GetTransform();
       reader.Vector3("position", t.localPosition);

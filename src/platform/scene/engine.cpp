@@ -233,7 +233,31 @@ void Engine::ReadBuildSettings() {
       throw content::ContentError("build_settings.json", "/fixedDeltaTime", "expected a positive number of seconds");
     _time.fixedDeltaTime = step->get<float>();
   }
+  if (auto layers = document->find("layers"); layers != document->end()) {
+    if (!layers->is_array() || layers->empty() || layers->size() > kMaxLayers)
+      throw content::ContentError("build_settings.json", "/layers",
+                                  "expected 1 to " + std::to_string(kMaxLayers) + " layer names");
+    _layerNames.clear();
+    for (std::size_t i = 0; i < layers->size(); ++i) {
+      const auto& name = (*layers)[i];
+      std::string path = "/layers/" + std::to_string(i);
+      if (!name.is_string() || name.get<std::string>().empty())
+        throw content::ContentError("build_settings.json", path, "expected a layer name");
+      if (LayerIndex(name.get<std::string>()) >= 0)
+        throw content::ContentError("build_settings.json", path, "duplicate layer name");
+      _layerNames.push_back(name.get<std::string>());
+    }
+  }
+  for (auto it = document->begin(); it != document->end(); ++it)
+    if (it.key() != "scenes" && it.key() != "fixedDeltaTime" && it.key() != "layers")
+      throw content::ContentError("build_settings.json", "/" + it.key(), "unknown field");
   _buildSettingsRead = true;
+}
+
+int Engine::LayerIndex(std::string_view name) const {
+  for (std::size_t i = 0; i < _layerNames.size(); ++i)
+    if (_layerNames[i] == name) return static_cast<int>(i);
+  return -1;
 }
 
 void Engine::LoadScene(int buildIndex, LoadSceneMode mode) {

@@ -16,11 +16,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/content/asset_database.h"
 #include "platform/content/registry.h"
 #include "platform/core/random.h"
+#include "platform/core/type_name.h"
 #include "platform/scene/routine.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_object.h"
@@ -57,6 +60,26 @@ class Engine {
   [[nodiscard]] prefs::Store& Prefs();
   void SetPrefs(std::unique_ptr<prefs::Store> store);
   [[nodiscard]] Haptics& GetHaptics();
+
+  // A per-engine service of type T (physics, navigation...), made with `T(Engine&)` on first use
+  // and owned by the engine; it outlives every scene object.
+  template <class T>
+  T& Extension() {
+    auto& slot = _extensions[TypeIdOf<T>()];
+    if (!slot) slot = std::make_shared<T>(*this);
+    return *static_cast<T*>(slot.get());
+  }
+  template <class T>
+  [[nodiscard]] T* FindExtension() const {
+    auto it = _extensions.find(TypeIdOf<T>());
+    return it == _extensions.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
+
+  // Layer names by index, from the build settings ("layers"; default just "Default").
+  static constexpr std::size_t kMaxLayers = 32;
+  [[nodiscard]] const std::vector<std::string>& LayerNames() const { return _layerNames; }
+  // The index of a layer name, or -1.
+  [[nodiscard]] int LayerIndex(std::string_view name) const;
   void SetHaptics(std::unique_ptr<Haptics> haptics);
 
   // --- scene objects
@@ -121,6 +144,8 @@ class Engine {
   template <class F>
   void ForEachRunning(F&& f);
 
+  // Declared first so it is destroyed last: extensions outlive the objects that use them.
+  std::unordered_map<TypeId, std::shared_ptr<void>> _extensions;
   EngineConfig _config;
   Engine* _previousInstance;
   Time _time;
@@ -157,6 +182,7 @@ class Engine {
   bool _quitRequested = false;
   bool _buildSettingsRead = false;
   std::function<void(Scene&)> _sceneLoadedHook;
+  std::vector<std::string> _layerNames{"Default"};
 };
 
 }  // namespace engine

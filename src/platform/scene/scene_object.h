@@ -33,6 +33,10 @@ class SceneObject : public Object {
   [[nodiscard]] Engine& GetEngine() const { return *_engine; }
   [[nodiscard]] Scene* GetScene() const { return _scene; }
 
+  // The object's layer: an index into the engine's layer names (physics filters by it).
+  [[nodiscard]] int Layer() const { return _layer; }
+  void SetLayer(int layer) { _layer = layer; }
+
   [[nodiscard]] bool ActiveSelf() const { return _activeSelf; }
   [[nodiscard]] bool ActiveInHierarchy() const;
   void SetActive(bool active);
@@ -97,6 +101,7 @@ class SceneObject : public Object {
   Transform _transform;
   Scene* _scene = nullptr;
   bool _activeSelf = true;
+  int _layer = 0;
   bool _live = false;  // false while its scene file is still being read: no events yet
   bool _destroyRequested = false;
   std::vector<std::unique_ptr<Component>> _components;

@@ -59,11 +59,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       return true;
     };
     std::string text;
-    if (arg == "--headless") o.headless = true;
-    else if (arg == "--autoplay") o.autoplay = true;
-    else if (arg == "--print-systems") o.printSystems = true;
-    else if (arg == "--help" || arg == "-h") o.help = true;
-    else if (arg == "--version") o.version = true;
+    if (arg == "--headless")
+      o.headless = true;
+    else if (arg == "--autoplay")
+      o.autoplay = true;
+    else if (arg == "--print-systems")
+      o.printSystems = true;
+    else if (arg == "--help" || arg == "-h")
+      o.help = true;
+    else if (arg == "--version")
+      o.version = true;
     else if (arg == "--seconds") {
       double s = 0;
       if (!value(text) || !ParseDouble(text, s) || s < 0) return fail("--seconds needs a number of seconds >= 0");

@@ -40,7 +40,8 @@ void PrintSystemsWhenBuilt(engine::Engine& engine, engine::Scene& scene) {
 }
 
 int Run(const mh::app::Options& options) {
-  std::filesystem::path assets = options.assets.empty() ? std::filesystem::path(MURKHOLD_DEFAULT_ASSETS) : std::filesystem::path(options.assets);
+  std::filesystem::path assets =
+      options.assets.empty() ? std::filesystem::path(MURKHOLD_DEFAULT_ASSETS) : std::filesystem::path(options.assets);
   if (!std::filesystem::is_directory(assets)) {
     std::fprintf(stderr, "murkhold: the content folder %s does not exist\n", assets.string().c_str());
     return 2;
@@ -52,7 +53,8 @@ int Run(const mh::app::Options& options) {
   mh::RegisterGameContent(engine.Registry());
   std::filesystem::path saveDir = options.saveDir.empty() ? DefaultSaveDir() : std::filesystem::path(options.saveDir);
   engine.SetPrefs(engine::prefs::SqliteStore::Open(saveDir));
-  if (options.printSystems) engine.SetSceneLoadedHook([&engine](engine::Scene& scene) { PrintSystemsWhenBuilt(engine, scene); });
+  if (options.printSystems)
+    engine.SetSceneLoadedHook([&engine](engine::Scene& scene) { PrintSystemsWhenBuilt(engine, scene); });
 
   engine.LoadSceneNow(options.startScene);
   const auto dt = static_cast<float>(options.fixedDt);

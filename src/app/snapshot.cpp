@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "frame/runner/ecs_startup.h"
+#include "frame/states/game_states.h"
 #include "platform/scene/engine.h"
 
 namespace mh::app {
@@ -12,6 +13,19 @@ EcsStartup* FindRunner(engine::Engine& engine) {
   for (engine::SceneObject* object : engine.AllObjects())
     if (auto* runner = object->GetComponent<EcsStartup>(); runner && runner->World()) return runner;
   return nullptr;
+}
+
+// The newest state entity's state ("None" without one).
+const char* StateName(engine::ecs::World& world) {
+  auto& states = world.Filter<GameState>().End();
+  if (states.Empty()) return "None";
+  engine::ecs::Entity state = states.Last();
+  if (world.Has<NextLevelState>(state)) return "NextLevel";
+  if (world.Has<GamePlayState>(state)) return "GamePlay";
+  if (world.Has<RoundCompletedState>(state)) return "RoundCompleted";
+  if (world.Has<RoundFailedState>(state)) return "RoundFailed";
+  if (world.Has<RestartRoundState>(state)) return "RestartRound";
+  return "None";
 }
 
 }  // namespace
@@ -26,8 +40,7 @@ std::string BuildSnapshot(engine::Engine& engine) {
   engine::Scene* active = engine.ActiveScene();
   out["scene"] = active ? active->BuildIndex() : -1;
   EcsStartup* runner = FindRunner(engine);
-  // Game states come with the round's state machine; until then the game scene has none.
-  out["state"] = runner ? "None" : "Boot";
+  out["state"] = runner ? StateName(*runner->World()) : "Boot";
   out["entities"] = runner ? runner->World()->EntityCount() : 0;
   return out.dump(2) + "\n";
 }

@@ -1,13 +1,27 @@
 #include "frame/frame_content.h"
 
+#include "economy/providers/arcade_idle_mechanic_provider.h"
 #include "frame/containers/installers.h"
 #include "frame/containers/mono_container.h"
 #include "frame/lifetime/objects_lifetime_service_provider.h"
+#include "frame/order/murkhold_provider.h"
+#include "frame/physics/uphysics_provider.h"
 #include "frame/runner/ecs_startup.h"
 #include "frame/startup/app_startup.h"
 #include "frame/startup/fps_locker.h"
 #include "frame/startup/progression_info_save_data_loader.h"
+#include "frame/views/scene_view.h"
+#include "frame/views/view_element.h"
+#include "frame/views/view_hub_provider.h"
 #include "platform/content/registry.h"
+#include "screens/ui_core/ui_core_systems_provider.h"
+#include "services/basic/my_services_provider.h"
+#include "services/camera_switcher/camera_switcher_service_provider.h"
+#include "services/cameras/camera_utils_provider.h"
+#include "services/input/joystick_provider.h"
+#include "services/input/user_input_systems.h"
+#include "services/routines/routine_runner.h"
+#include "services/vibration/vibro_service_provider.h"
 
 namespace mh {
 
@@ -21,6 +35,25 @@ void RegisterGameContent(engine::content::ContentRegistry& registry) {
   registry.RegisterComponent<ProgressionInfoSaveDataLoader>("ProgressionInfoSaveDataLoader");
   registry.RegisterComponent<EcsStartup>("EcsStartup");
   registry.RegisterAsset<ObjectsLifetimeServiceProvider>("ObjectsLifetimeServiceProvider");
+
+  registry.RegisterComponent<ViewElement>("ViewElement");
+  registry.RegisterComponent<EntityRef>("EntityRef");
+
+  // System providers.
+  registry.RegisterAsset<MurkholdProvider>("MurkholdProvider");
+  registry.RegisterAsset<ArcadeIdleMechanicProvider>("ArcadeIdleMechanicProvider");
+  registry.RegisterAsset<LateArcadeIdleMechanicProvider>("LateArcadeIdleMechanicProvider");
+  registry.RegisterComponent<UICoreSystemsProvider>("UICoreSystemsProvider");
+  registry.RegisterAsset<MyServicesProvider>("MyServicesProvider");
+  registry.RegisterComponent<RoutineRunner>("RoutineRunner");
+  registry.RegisterComponent<RoutineRunnerProvider>("RoutineRunnerProvider");
+  registry.RegisterAsset<VibroServiceProvider>("VibroServiceProvider");
+  registry.RegisterAsset<CameraSwitcherServiceProvider>("CameraSwitcherServiceProvider");
+  registry.RegisterComponent<CameraUtilsProvider>("CameraUtilsProvider");
+  registry.RegisterAsset<JoystickProvider>("JoystickProvider");
+  registry.RegisterAsset<UserInputSystems>("UserInputSystems");
+  registry.RegisterAsset<UPhysicsProvider>("UPhysicsProvider");
+  registry.RegisterAsset<ViewHubProvider>("ViewHubProvider");
 }
 
 }  // namespace mh

@@ -32,9 +32,9 @@ TEST(CommandLine, DefaultsLeaveTheRunLengthToTheHost) {
 
 TEST(CommandLine, BadArgumentsAreReportedNotGuessed) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--seconds"},          {"--seconds", "abc"},  {"--seconds", "-1"},   {"--seconds", "nan"},
-      {"--fixed-dt", "0"},    {"--seed", "-3"},      {"--seed", "1.5"},     {"--start-scene", "x"},
-      {"--size", "100"},      {"--size", "0x10"},    {"--save-dir"},        {"--frobnicate"},
+      {"--seconds"},       {"--seconds", "abc"}, {"--seconds", "-1"}, {"--seconds", "nan"},
+      {"--fixed-dt", "0"}, {"--seed", "-3"},     {"--seed", "1.5"},   {"--start-scene", "x"},
+      {"--size", "100"},   {"--size", "0x10"},   {"--save-dir"},      {"--frobnicate"},
   };
   for (const auto& args : bad) {
     SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] : ""));

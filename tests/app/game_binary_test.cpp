@@ -62,7 +62,7 @@ TEST_F(GameBinary, HeadlessRunReachesTheGameSceneAndWritesItsSnapshot) {
   EXPECT_EQ(s["scene"], 1);
   EXPECT_NEAR(s["time"].get<double>(), 2.0, 0.02);
   EXPECT_EQ(s["frame"], 120);
-  EXPECT_EQ(s["state"], "None");
+  EXPECT_EQ(s["state"], "NextLevel");
   EXPECT_TRUE(s["entities"].is_number_integer());
 
   double finished = LoggedAt(r.output, "start-up finished");
@@ -84,7 +84,8 @@ TEST_F(GameBinary, StartingInTheGameSceneGoesBackThroughTheInitScene) {
   Result r = RunGame("--headless --start-scene 1 --seconds 2 " + SaveDir());
   ASSERT_EQ(r.status, 0) << r.output;
   const std::string warning =
-      "warning: <color=darkblue>Corlith:</color> App container not initialized, resolved via init scene load\nLOOK AT: ";
+      "warning: <color=darkblue>Corlith:</color> App container not initialized, resolved via init scene load\nLOOK "
+      "AT: ";
   EXPECT_NE(r.output.find(warning), std::string::npos) << r.output;
   std::size_t init = r.output.find("Scene 0 \"init\" loaded");
   std::size_t gameAgain = r.output.find("Scene 1 \"game\" loaded", init == std::string::npos ? 0 : init);
@@ -96,12 +97,21 @@ TEST_F(GameBinary, StartingInTheGameSceneGoesBackThroughTheInitScene) {
 TEST_F(GameBinary, PrintSystemsListsTheCollectionsInRunOrderAndExits) {
   Result r = RunGame("--print-systems " + SaveDir());
   ASSERT_EQ(r.status, 0) << r.output;
-  EXPECT_NE(r.output.find("UpdateSystems\tObjectsLifetimeService\tTimedDestruction\n"
-                          "UpdateSystems\tObjectsLifetimeService\tTimedDestructorSystem\n"
-                          "UpdateSystems\t-\tFrameTimeSystem\n"),
-            std::string::npos)
-      << r.output;
-  EXPECT_NE(r.output.find("FixedUpdateSystems\t-\tFixedTimeSystem\n"), std::string::npos);
+  // Every system of today's game, in run order; each part of the game adds its rows.
+  const std::string listing =
+      "UpdateSystems\tMHGame\tGameInit\n"
+      "UpdateSystems\tMHGame\tStateCleanupSystem\n"
+      "UpdateSystems\tMHGame\tOnNextLevelEnter\n"
+      "UpdateSystems\tMHGame\tTimedDestructorSystem\n"
+      "UpdateSystems\tObjectsLifetimeService\tTimedDestruction\n"
+      "UpdateSystems\tObjectsLifetimeService\tTimedDestructorSystem\n"
+      "UpdateSystems\tUpdateSystemsEndFrame\tremove:TriggerExit\n"
+      "UpdateSystems\tUpdateSystemsEndFrame\tremove:StateEnter\n"
+      "UpdateSystems\tUpdateSystemsEndFrame\tremove:Collidied\n"
+      "UpdateSystems\tUpdateSystemsEndFrame\tremove:Triggered\n"
+      "UpdateSystems\t-\tFrameTimeSystem\n"
+      "FixedUpdateSystems\t-\tFixedTimeSystem\n";
+  EXPECT_NE(r.output.find(listing), std::string::npos) << r.output;
 }
 
 TEST_F(GameBinary, BadArgumentsAndBadContentExitWithTwo) {
@@ -111,10 +121,12 @@ TEST_F(GameBinary, BadArgumentsAndBadContentExitWithTwo) {
 
   testsupport::TempAssets content;
   content.Write("build_settings.json", R"({"scenes": ["scenes/init.json"]})");
-  content.Write("scenes/init.json", R"({"objects": [{"id": "x", "components": [{"type": "FPSLocker", "_targetFPS": "fast"}]}]})");
+  content.Write("scenes/init.json",
+                R"({"objects": [{"id": "x", "components": [{"type": "FPSLocker", "_targetFPS": "fast"}]}]})");
   Result bad = RunGame("--headless --seconds 1 --assets " + content.Root().string() + " " + SaveDir());
   EXPECT_EQ(bad.status, 2);
-  EXPECT_NE(bad.output.find("scenes/init.json: /objects/0/components/0/_targetFPS: expected an integer"), std::string::npos)
+  EXPECT_NE(bad.output.find("scenes/init.json: /objects/0/components/0/_targetFPS: expected an integer"),
+            std::string::npos)
       << bad.output;
 }
 

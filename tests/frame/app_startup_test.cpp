@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "frame/containers/mono_container.h"
+#include "frame/frame_content.h"
 #include "frame/startup/app_startup.h"
 #include "frame/startup/fps_locker.h"
 #include "frame/startup/progression_info_save_data_loader.h"
-#include "frame/frame_content.h"
 #include "platform/log/log.h"
 #include "platform/prefs/store.h"
 #include "platform/scene/engine.h"
@@ -182,7 +182,8 @@ TEST_F(AppStartupTest, ProgressionLoaderReadsTheLevelAndActsOnItsAfterLoadAction
     SCOPED_TRACE(c.afterLoad);
     ProgressionInfo::CurrentLevel = 0;
     assets.Write("scenes/s0.json", std::string(R"({"objects": [
-      {"id": "loader", "components": [{"type": "ProgressionInfoSaveDataLoader", "_afterLoad": )") + c.afterLoad + R"(}]},
+      {"id": "loader", "components": [{"type": "ProgressionInfoSaveDataLoader", "_afterLoad": )") +
+                                       c.afterLoad + R"(}]},
       {"id": "startup", "components": [{"type": "AppStartup",
         "ServicesToInitBeforeAppStartup": [{"ref": "loader/ProgressionInfoSaveDataLoader"}]}]}]})");
     engine.Assets().Clear();

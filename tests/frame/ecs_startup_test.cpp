@@ -48,7 +48,8 @@ class TestProvider : public engine::Component, public ISystemsProvider {
   std::string name = "Test";
   std::vector<std::string>* asked = nullptr;
 
-  std::unique_ptr<SystemCollection> GetSystems(World& world, SystemCollection& endFrame, SystemCollection& main) override {
+  std::unique_ptr<SystemCollection> GetSystems(World& world, SystemCollection& endFrame,
+                                               SystemCollection& main) override {
     if (asked) asked->push_back(name);
     auto own = std::make_unique<SystemCollection>(world, name);
     if (build) build(*own, endFrame, main);
@@ -139,7 +140,8 @@ TEST_F(RunnerTest, AllProvidersAreAskedInListOrderBeforeAnyInit) {
   AddProvider(Runner().SystemProviders(), "U2").asked = &events;
   AddProvider(Runner().FixedUpdateSystemProviders(), "F").asked = &events;
   AddProvider(Runner().LateUpdateSystemProviders(), "L").asked = &events;
-  for (auto* list : {&Runner().SystemProviders(), &Runner().FixedUpdateSystemProviders(), &Runner().LateUpdateSystemProviders()})
+  for (auto* list :
+       {&Runner().SystemProviders(), &Runner().FixedUpdateSystemProviders(), &Runner().LateUpdateSystemProviders()})
     for (auto& entry : *list) {
       auto* p = dynamic_cast<TestProvider*>(entry.Get());
       p->build = initProbe(p->name);
@@ -153,17 +155,24 @@ TEST_F(RunnerTest, EndFrameSignalsLiveForTheRestOfTheUpdateCollection) {
   MakeAppContainer();
   std::vector<std::string> seen;
   long frame = 0;
-  AddProvider(Runner().SystemProviders(), "Raise").build = [&](SystemCollection& own, SystemCollection& endFrame, SystemCollection&) {
+  AddProvider(Runner().SystemProviders(), "Raise").build = [&](SystemCollection& own, SystemCollection& endFrame,
+                                                               SystemCollection&) {
     endFrame.DelHere<Ping>();
     own.Add<Probe>([&](World& w, TimeService&) {
       if (frame == 1) w.Add<Ping>(w.NewEntity());
     });
   };
-  AddProvider(Runner().SystemProviders(), "Later").build = [&](SystemCollection& own, SystemCollection&, SystemCollection&) {
-    own.Add<Probe>([&](World& w, TimeService&) { seen.push_back("update " + std::to_string(frame) + ":" + std::to_string(CountOf<Ping>(w))); });
+  AddProvider(Runner().SystemProviders(), "Later").build = [&](SystemCollection& own, SystemCollection&,
+                                                               SystemCollection&) {
+    own.Add<Probe>([&](World& w, TimeService&) {
+      seen.push_back("update " + std::to_string(frame) + ":" + std::to_string(CountOf<Ping>(w)));
+    });
   };
-  AddProvider(Runner().LateUpdateSystemProviders(), "Late").build = [&](SystemCollection& own, SystemCollection&, SystemCollection&) {
-    own.Add<Probe>([&](World& w, TimeService&) { seen.push_back("late " + std::to_string(frame) + ":" + std::to_string(CountOf<Ping>(w))); });
+  AddProvider(Runner().LateUpdateSystemProviders(), "Late").build = [&](SystemCollection& own, SystemCollection&,
+                                                                        SystemCollection&) {
+    own.Add<Probe>([&](World& w, TimeService&) {
+      seen.push_back("late " + std::to_string(frame) + ":" + std::to_string(CountOf<Ping>(w)));
+    });
   };
   Enable();
   for (frame = 1; frame <= 2; ++frame) engine.Frame(kFrame);
@@ -175,11 +184,15 @@ TEST_F(RunnerTest, EndFrameSignalRaisedByTheLateCollectionLivesUntilTheNextUpdat
   MakeAppContainer();
   std::vector<std::string> seen;
   long frame = 0;
-  AddProvider(Runner().SystemProviders(), "Read").build = [&](SystemCollection& own, SystemCollection& endFrame, SystemCollection&) {
+  AddProvider(Runner().SystemProviders(), "Read").build = [&](SystemCollection& own, SystemCollection& endFrame,
+                                                              SystemCollection&) {
     endFrame.DelHere<Ping>();
-    own.Add<Probe>([&](World& w, TimeService&) { seen.push_back("update " + std::to_string(frame) + ":" + std::to_string(CountOf<Ping>(w))); });
+    own.Add<Probe>([&](World& w, TimeService&) {
+      seen.push_back("update " + std::to_string(frame) + ":" + std::to_string(CountOf<Ping>(w)));
+    });
   };
-  AddProvider(Runner().LateUpdateSystemProviders(), "Raise").build = [&](SystemCollection& own, SystemCollection&, SystemCollection&) {
+  AddProvider(Runner().LateUpdateSystemProviders(), "Raise").build = [&](SystemCollection& own, SystemCollection&,
+                                                                         SystemCollection&) {
     own.Add<Probe>([&](World& w, TimeService&) {
       if (frame == 1) w.Add<Ping>(w.NewEntity());
       seen.push_back("late " + std::to_string(frame) + ":" + std::to_string(CountOf<Ping>(w)));
@@ -187,7 +200,8 @@ TEST_F(RunnerTest, EndFrameSignalRaisedByTheLateCollectionLivesUntilTheNextUpdat
   };
   Enable();
   for (frame = 1; frame <= 3; ++frame) engine.Frame(kFrame);
-  EXPECT_EQ(seen, (std::vector<std::string>{"update 1:0", "late 1:1", "update 2:1", "late 2:0", "update 3:0", "late 3:0"}));
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{"update 1:0", "late 1:1", "update 2:1", "late 2:0", "update 3:0", "late 3:0"}));
 }
 
 TEST_F(RunnerTest, ARemovalInsideAProviderCollectionActsWhereItStands) {
@@ -195,7 +209,8 @@ TEST_F(RunnerTest, ARemovalInsideAProviderCollectionActsWhereItStands) {
   std::vector<std::string> seen;
   long frame = 0;
   // own list: [raise-before] [remove Pong] [look] ; a later provider raises after the removal point.
-  AddProvider(Runner().SystemProviders(), "Own").build = [&](SystemCollection& own, SystemCollection&, SystemCollection&) {
+  AddProvider(Runner().SystemProviders(), "Own").build = [&](SystemCollection& own, SystemCollection&,
+                                                             SystemCollection&) {
     own.Add<Probe>([&](World& w, TimeService&) {
       seen.push_back("before " + std::to_string(frame) + ":" + std::to_string(CountOf<Pong>(w)));
     });
@@ -204,7 +219,8 @@ TEST_F(RunnerTest, ARemovalInsideAProviderCollectionActsWhereItStands) {
       seen.push_back("after " + std::to_string(frame) + ":" + std::to_string(CountOf<Pong>(w)));
     });
   };
-  AddProvider(Runner().SystemProviders(), "Raiser").build = [&](SystemCollection& own, SystemCollection&, SystemCollection&) {
+  AddProvider(Runner().SystemProviders(), "Raiser").build = [&](SystemCollection& own, SystemCollection&,
+                                                                SystemCollection&) {
     own.Add<Probe>([&](World& w, TimeService&) {
       if (frame == 1) w.Add<Pong>(w.NewEntity());
     });
@@ -217,13 +233,16 @@ TEST_F(RunnerTest, ARemovalInsideAProviderCollectionActsWhereItStands) {
 TEST_F(RunnerTest, UpdateSystemsReadThePreviousFramesTimeAndLateSystemsTheCurrent) {
   MakeAppContainer();
   std::vector<float> updateDeltas, lateDeltas, fixedSteps;
-  AddProvider(Runner().SystemProviders(), "U").build = [&](SystemCollection& own, SystemCollection&, SystemCollection&) {
+  AddProvider(Runner().SystemProviders(), "U").build = [&](SystemCollection& own, SystemCollection&,
+                                                           SystemCollection&) {
     own.Add<Probe>([&](World&, TimeService& t) { updateDeltas.push_back(t.DeltaTime); });
   };
-  AddProvider(Runner().LateUpdateSystemProviders(), "L").build = [&](SystemCollection& own, SystemCollection&, SystemCollection&) {
+  AddProvider(Runner().LateUpdateSystemProviders(), "L").build = [&](SystemCollection& own, SystemCollection&,
+                                                                     SystemCollection&) {
     own.Add<Probe>([&](World&, TimeService& t) { lateDeltas.push_back(t.DeltaTime); });
   };
-  AddProvider(Runner().FixedUpdateSystemProviders(), "F").build = [&](SystemCollection& own, SystemCollection&, SystemCollection&) {
+  AddProvider(Runner().FixedUpdateSystemProviders(), "F").build = [&](SystemCollection& own, SystemCollection&,
+                                                                      SystemCollection&) {
     own.Add<Probe>([&](World&, TimeService& t) { fixedSteps.push_back(t.FixedDeltaTime); });
   };
   Enable();
@@ -250,20 +269,20 @@ TEST_F(RunnerTest, ObjectsInjectedIntoTheMainCollectionReachEveryProviderOwnOnly
     void Inject(engine::ecs::Injector& in) override { in.Service(found); }
     void Init() override { seen->push_back(found ? found->value : 0); }
   };
-  AddProvider(Runner().SystemProviders(), "A").build = [&](SystemCollection& mine, SystemCollection&, SystemCollection& main) {
+  AddProvider(Runner().SystemProviders(), "A").build = [&](SystemCollection& mine, SystemCollection&,
+                                                           SystemCollection& main) {
     main.Inject<Shared>(&shared);
     mine.Add<Reader>().seen = &seen;
   };
-  AddProvider(Runner().SystemProviders(), "B").build = [&](SystemCollection& mine, SystemCollection&, SystemCollection&) {
-    mine.Add<Reader>().seen = &seen;
-  };
-  AddProvider(Runner().LateUpdateSystemProviders(), "C").build = [&](SystemCollection& mine, SystemCollection&, SystemCollection&) {
+  AddProvider(Runner().SystemProviders(), "B").build = [&](SystemCollection& mine, SystemCollection&,
+                                                           SystemCollection&) { mine.Add<Reader>().seen = &seen; };
+  AddProvider(Runner().LateUpdateSystemProviders(), "C").build = [&](SystemCollection& mine, SystemCollection&,
+                                                                     SystemCollection&) {
     mine.Inject<Shared>(&own);
     mine.Add<Reader>().seen = &seen;
   };
-  AddProvider(Runner().FixedUpdateSystemProviders(), "D").build = [&](SystemCollection& mine, SystemCollection&, SystemCollection&) {
-    mine.Add<Reader>().seen = &seen;
-  };
+  AddProvider(Runner().FixedUpdateSystemProviders(), "D").build =
+      [&](SystemCollection& mine, SystemCollection&, SystemCollection&) { mine.Add<Reader>().seen = &seen; };
   Enable();
   EXPECT_EQ(seen, (std::vector<int>{1, 1, 0, 2}));
 }
@@ -271,7 +290,8 @@ TEST_F(RunnerTest, ObjectsInjectedIntoTheMainCollectionReachEveryProviderOwnOnly
 TEST_F(RunnerTest, DisablingDestroysCollectionsAndWorldAndEnablingBuildsNewOnes) {
   MakeAppContainer();
   auto destroyed = std::make_shared<int>(0);  // outlives the test body: the engine goes later
-  AddProvider(Runner().SystemProviders(), "A").build = [destroyed](SystemCollection& own, SystemCollection&, SystemCollection&) {
+  AddProvider(Runner().SystemProviders(), "A").build = [destroyed](SystemCollection& own, SystemCollection&,
+                                                                   SystemCollection&) {
     struct DestroyCounter : engine::ecs::System {
       std::shared_ptr<int> count;
       void Destroy() override { ++*count; }
@@ -298,7 +318,8 @@ class TimedDestructionTest : public RunnerTest {
  protected:
   void Build(int destructorCopies) {
     MakeAppContainer();
-    AddProvider(Runner().SystemProviders(), "Timers").build = [destructorCopies](SystemCollection& own, SystemCollection&, SystemCollection&) {
+    AddProvider(Runner().SystemProviders(), "Timers").build = [destructorCopies](SystemCollection& own,
+                                                                                 SystemCollection&, SystemCollection&) {
       own.Add<TimedDestruction>();
       for (int i = 0; i < destructorCopies; ++i) own.Add<TimedDestructorSystem>();
     };

@@ -59,9 +59,9 @@ class IInjectable {
 struct Binding {
   engine::TypeId type;
   void* object = nullptr;
-  engine::Object* engineObject = nullptr;     // set when the object is an engine object
-  std::shared_ptr<engine::Object*> life;      // its liveness, when it is one
-  std::shared_ptr<void> owner;                // set when the binding owns the object
+  engine::Object* engineObject = nullptr;  // set when the object is an engine object
+  std::shared_ptr<engine::Object*> life;   // its liveness, when it is one
+  std::shared_ptr<void> owner;             // set when the binding owns the object
   IInjectable* injectable = nullptr;
 
   [[nodiscard]] bool Alive() const { return object && (!life || *life); }

@@ -7,7 +7,8 @@ namespace mh {
 void RegisterAsComponent(engine::Object* entry, IContainer& container) {
   if (!entry) return;  // an empty slot registers nothing
   auto* component = dynamic_cast<IComponent*>(entry);
-  if (!component) throw InvalidCastException(entry->DebugName() + " cannot be registered: it is not a container component");
+  if (!component)
+    throw InvalidCastException(entry->DebugName() + " cannot be registered: it is not a container component");
   component->Register(container);
 }
 

@@ -21,8 +21,8 @@ class EcsStartup : public engine::Component {
  public:
   void ReadFields(engine::content::FieldReader& reader) override;
 
-  std::unique_ptr<engine::ecs::SystemCollection> CreateEcsSystems(const std::string& systemCollectionName,
-                                                                  const std::vector<engine::Ref<engine::Object>>& systemProviders);
+  std::unique_ptr<engine::ecs::SystemCollection> CreateEcsSystems(
+      const std::string& systemCollectionName, const std::vector<engine::Ref<engine::Object>>& systemProviders);
   void Cleanup();
 
   [[nodiscard]] engine::ecs::World* World() const { return _world.get(); }

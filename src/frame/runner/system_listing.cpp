@@ -5,8 +5,10 @@ namespace {
 
 void ListLeaves(const engine::ecs::SystemCollection& collection, const std::string& prefix, std::string& out) {
   for (const auto& system : collection.Systems()) {
-    if (const auto* nested = system->AsCollection()) ListLeaves(*nested, prefix, out);
-    else out += prefix + system->Name() + "\n";
+    if (const auto* nested = system->AsCollection())
+      ListLeaves(*nested, prefix, out);
+    else
+      out += prefix + system->Name() + "\n";
   }
 }
 

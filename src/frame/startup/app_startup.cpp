@@ -65,7 +65,8 @@ class AppStartup::InitServicesRoutine : public engine::Routine {
             return engine::Yield::WaitFor(
                 std::make_unique<GuardedServiceRoutine>(std::move(routine), name, _startup._servicesFailed));
           }
-        } else if (auto* sync = dynamic_cast<ISyncServiceInitializer*>(entry)) sync->InitService();
+        } else if (auto* sync = dynamic_cast<ISyncServiceInitializer*>(entry))
+          sync->InitService();
       } catch (const std::exception& error) {
         LogServiceFailure(name, error.what());
         _startup._servicesFailed = true;
@@ -126,7 +127,9 @@ class AppStartup::StartupRoutine : public engine::Routine {
   int _step = 0;
 };
 
-AppStartup::AppStartup() { ExposeMethod("LoadGame", [this] { LoadGame(); }); }
+AppStartup::AppStartup() {
+  ExposeMethod("LoadGame", [this] { LoadGame(); });
+}
 
 void AppStartup::ReadFields(engine::content::FieldReader& reader) {
   reader.ReferenceList("ServicesToInitBeforeAppStartup", ServicesToInitBeforeAppStartup);

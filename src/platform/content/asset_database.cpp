@@ -15,7 +15,9 @@ namespace engine::content {
 
 using nlohmann::json;
 
-std::string DescribeType(const Object& object) { return std::string(ShortTypeName(DemangledName(typeid(object).name()))); }
+std::string DescribeType(const Object& object) {
+  return std::string(ShortTypeName(DemangledName(typeid(object).name())));
+}
 
 AssetDatabase::AssetDatabase(std::filesystem::path root, const ContentRegistry& registry)
     : _root(std::move(root)), _registry(registry) {}
@@ -24,7 +26,8 @@ AssetDatabase::~AssetDatabase() = default;
 
 std::filesystem::path AssetDatabase::Resolve(const std::string& path) const {
   std::filesystem::path relative(path);
-  if (path.empty() || relative.is_absolute()) throw ContentError(path, "", "asset paths are relative to the assets folder");
+  if (path.empty() || relative.is_absolute())
+    throw ContentError(path, "", "asset paths are relative to the assets folder");
   for (const auto& part : relative)
     if (part == "..") throw ContentError(path, "", "asset paths may not leave the assets folder");
   return _root / relative;
@@ -40,7 +43,9 @@ bool AssetDatabase::Exists(const std::string& path) const {
 
 namespace {
 // The key of a path once it is known to stay inside the assets folder.
-std::string NormalForm(const std::string& path) { return std::filesystem::path(path).lexically_normal().generic_string(); }
+std::string NormalForm(const std::string& path) {
+  return std::filesystem::path(path).lexically_normal().generic_string();
+}
 }  // namespace
 
 std::shared_ptr<const json> AssetDatabase::ReadJson(const std::string& requested) {
@@ -82,7 +87,8 @@ Asset& AssetDatabase::Load(const std::string& requested) {
     asset = std::move(templ);
   } else {
     auto type = document->find("type");
-    if (type == document->end() || !type->is_string()) throw ContentError(path, "/type", "expected the asset's type name");
+    if (type == document->end() || !type->is_string())
+      throw ContentError(path, "/type", "expected the asset's type name");
     asset = _registry.CreateAsset(type->get<std::string>());
     if (!asset) throw ContentError(path, "/type", "unknown asset type \"" + type->get<std::string>() + "\"");
   }

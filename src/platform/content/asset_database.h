@@ -66,8 +66,9 @@ T& AssetDatabase::Load(const std::string& path) {
   Asset& asset = Load(path);
   T* typed = dynamic_cast<T*>(&asset);
   if (!typed)
-    throw ContentError(path, "", "expected a " + std::string(ShortTypeName(DemangledName(typeid(T).name()))) + ", found " +
-                                     DescribeType(asset));
+    throw ContentError(
+        path, "",
+        "expected a " + std::string(ShortTypeName(DemangledName(typeid(T).name()))) + ", found " + DescribeType(asset));
   return *typed;
 }
 

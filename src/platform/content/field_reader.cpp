@@ -18,7 +18,8 @@ namespace {
 // Why `target` cannot name an asset file, or empty when it can.
 std::string AssetPathFault(const AssetDatabase& assets, const std::string& target) {
   std::filesystem::path relative(target);
-  if (target.empty() || relative.is_absolute()) return "asset paths are relative to the assets folder: \"" + target + "\"";
+  if (target.empty() || relative.is_absolute())
+    return "asset paths are relative to the assets folder: \"" + target + "\"";
   for (const auto& part : relative)
     if (part == "..") return "asset paths may not leave the assets folder: \"" + target + "\"";
   if (!assets.Exists(target)) return "no asset file \"" + target + "\"";
@@ -101,13 +102,16 @@ void ReadList(FieldReader& reader, const json* v, std::string_view key, std::vec
 }  // namespace
 
 void FieldReader::IntList(std::string_view key, std::vector<int>& out) {
-  ReadList<int>(*this, Field(key), key, out, [](const json& e) { return e.is_number_integer(); }, "integers");
+  ReadList<int>(
+      *this, Field(key), key, out, [](const json& e) { return e.is_number_integer(); }, "integers");
 }
 void FieldReader::FloatList(std::string_view key, std::vector<float>& out) {
-  ReadList<float>(*this, Field(key), key, out, [](const json& e) { return e.is_number(); }, "numbers");
+  ReadList<float>(
+      *this, Field(key), key, out, [](const json& e) { return e.is_number(); }, "numbers");
 }
 void FieldReader::StringList(std::string_view key, std::vector<std::string>& out) {
-  ReadList<std::string>(*this, Field(key), key, out, [](const json& e) { return e.is_string(); }, "strings");
+  ReadList<std::string>(
+      *this, Field(key), key, out, [](const json& e) { return e.is_string(); }, "strings");
 }
 
 void FieldReader::Record(std::string_view key, const std::function<void(FieldReader&)>& read) {
@@ -179,8 +183,7 @@ void FieldReader::ReferenceValue(const json& value, const std::string& path, std
       throw ContentError(_file, path, "asset " + target + " is a " + DescribeType(*asset) + ", expected " + expected);
     return;
   }
-  if (!_context->AcceptsObjectRefs())
-    throw ContentError(_file, path, "an asset cannot refer to scene objects");
+  if (!_context->AcceptsObjectRefs()) throw ContentError(_file, path, "an asset cannot refer to scene objects");
   _context->Defer({_file, path, target, std::move(expected), std::move(assign)});
 }
 

@@ -11,7 +11,7 @@
 namespace engine {
 class SceneObject;
 class Engine;
-}
+}  // namespace engine
 
 namespace engine::content {
 

@@ -12,7 +12,9 @@
 namespace engine {
 
 struct ObjectFactoryAccess {
-  static SceneObject& NewObject(Engine& engine, std::string name, Scene* scene) { return engine.NewObject(std::move(name), scene); }
+  static SceneObject& NewObject(Engine& engine, std::string name, Scene* scene) {
+    return engine.NewObject(std::move(name), scene);
+  }
   static void GoLive(Engine& engine, SceneObject& object) { engine.GoLive(object); }
 };
 
@@ -101,7 +103,8 @@ std::vector<SceneObject*> BuildObjects(Engine& engine, std::shared_ptr<const jso
     std::vector<Entry*> chosen;
     for (Entry& e : all)
       if (inSubtree(e)) chosen.push_back(&e);
-    if (subtreeRoot && chosen.empty()) throw ContentError(file, "/objects", "no object with id \"" + *subtreeRoot + "\"");
+    if (subtreeRoot && chosen.empty())
+      throw ContentError(file, "/objects", "no object with id \"" + *subtreeRoot + "\"");
 
     for (Entry* e : chosen) {
       const json& node = *e->node;
@@ -132,8 +135,7 @@ std::vector<SceneObject*> BuildObjects(Engine& engine, std::shared_ptr<const jso
       if (auto layer = node.find("layer"); layer != node.end()) {
         reader.Skip("layer");
         int index = layer->is_string() ? engine.LayerIndex(layer->get<std::string>()) : -1;
-        if (index < 0)
-          throw ContentError(file, e->path + "/layer", "expected a layer name of the build settings");
+        if (index < 0) throw ContentError(file, e->path + "/layer", "expected a layer name of the build settings");
         object.SetLayer(index);
       }
       Vec3 euler;
@@ -157,8 +159,10 @@ std::vector<SceneObject*> BuildObjects(Engine& engine, std::shared_ptr<const jso
       if (parentBuilt && !(subtreeRoot && e->id == *subtreeRoot)) {
         t.SetParent(&context.objects[parentId]->GetTransform(), false);
       } else {
-        if (parent) t.SetParent(parent, false);
-        else t.SetParent(nullptr, false);
+        if (parent)
+          t.SetParent(parent, false);
+        else
+          t.SetParent(nullptr, false);
         roots.push_back(&object);
         if (keep) survivors.push_back(&object);
       }

@@ -4,10 +4,9 @@
 
 namespace engine::content {
 
-void ContentRegistry::Add(std::map<std::string, Factory, std::less<>>& table, std::string name, const std::type_info& type,
-                          Factory factory) {
-  if (_components.count(name) || _assets.count(name))
-    throw std::logic_error("content type registered twice: " + name);
+void ContentRegistry::Add(std::map<std::string, Factory, std::less<>>& table, std::string name,
+                          const std::type_info& type, Factory factory) {
+  if (_components.count(name) || _assets.count(name)) throw std::logic_error("content type registered twice: " + name);
   _names[std::type_index(type)] = name;
   table.emplace(std::move(name), std::move(factory));
 }

@@ -36,7 +36,8 @@ class ContentRegistry {
 
  private:
   using Factory = std::function<std::unique_ptr<Object>()>;
-  void Add(std::map<std::string, Factory, std::less<>>& table, std::string name, const std::type_info& type, Factory factory);
+  void Add(std::map<std::string, Factory, std::less<>>& table, std::string name, const std::type_info& type,
+           Factory factory);
 
   std::map<std::string, Factory, std::less<>> _components;
   std::map<std::string, Factory, std::less<>> _assets;

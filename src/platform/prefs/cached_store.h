@@ -34,7 +34,7 @@ class CachedStore : public Store {
     const Value* value;  // null: the key was deleted
   };
   struct Changes {
-    bool delete_all = false;  // applied before the per-key changes
+    bool delete_all = false;   // applied before the per-key changes
     std::vector<Change> keys;  // sorted by key
   };
 

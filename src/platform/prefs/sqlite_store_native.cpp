@@ -121,8 +121,8 @@ bool Run(sqlite3* db, const char* sql, Attempt& attempt, std::string* first_colu
 // are left alone; a file with tables but no prefs table is not ours.
 bool CheckSchema(sqlite3* db, Attempt& attempt, bool& create) {
   std::string count;
-  if (!Run(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs' COLLATE NOCASE",
-           attempt, &count))
+  if (!Run(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs' COLLATE NOCASE", attempt,
+           &count))
     return false;
   if (count == "0") {
     if (!Run(db, "SELECT count(*) FROM sqlite_master", attempt, &count)) return false;
@@ -143,9 +143,12 @@ bool CheckSchema(sqlite3* db, Attempt& attempt, bool& create) {
   while ((rc = sqlite3_step(info.handle)) == SQLITE_ROW) {
     std::string name = reinterpret_cast<const char*>(sqlite3_column_text(info.handle, 1));
     int pk = sqlite3_column_int(info.handle, 5);
-    if (name == "key" && pk == 1) key = true;
-    else if (name == "value" && pk == 0) value = true;
-    else other = true;
+    if (name == "key" && pk == 1)
+      key = true;
+    else if (name == "value" && pk == 0)
+      value = true;
+    else
+      other = true;
   }
   if (!Check(db, rc, attempt, "reading the schema")) return false;
   if (!key || !value || other) {
@@ -190,7 +193,8 @@ Attempt TryOpen(const fs::path& file) {
   }
   bool create = false;
   if (!CheckSchema(db, attempt, create)) return attempt;
-  if (!Run(db, "PRAGMA journal_mode = WAL", attempt) || !Run(db, "PRAGMA synchronous = NORMAL", attempt)) return attempt;
+  if (!Run(db, "PRAGMA journal_mode = WAL", attempt) || !Run(db, "PRAGMA synchronous = NORMAL", attempt))
+    return attempt;
   // Writing takes the write lock, so a file another process is writing counts as busy here rather
   // than failing at the first commit.
   if (!Run(db, "BEGIN IMMEDIATE", attempt)) return attempt;
@@ -334,12 +338,13 @@ bool SqliteStore::WriteChanges(const Changes& changes) {
   if (!Run(_db, "BEGIN IMMEDIATE", attempt)) return fail(attempt.reason);
   bool ok = !changes.delete_all || Run(_db, "DELETE FROM prefs", attempt);
   Statement upsert, remove;
-  ok = ok && Check(_db,
-                   sqlite3_prepare_v2(_db,
-                                      "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
-                                      "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-                                      -1, &upsert.handle, nullptr),
-                   attempt, "preparing") &&
+  ok = ok &&
+       Check(_db,
+             sqlite3_prepare_v2(_db,
+                                "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
+                                "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                                -1, &upsert.handle, nullptr),
+             attempt, "preparing") &&
        Check(_db, sqlite3_prepare_v2(_db, "DELETE FROM prefs WHERE key = ?1", -1, &remove.handle, nullptr), attempt,
              "preparing");
   for (std::size_t i = 0; ok && i < changes.keys.size(); ++i) {

@@ -38,9 +38,7 @@ class Store {
 
   void SetInt(std::string_view key, int value) { Put(key, Value(value)); }
   void SetFloat(std::string_view key, float value);
-  void SetString(std::string_view key, std::string value) {
-    Put(key, Value(std::in_place_index<2>, std::move(value)));
-  }
+  void SetString(std::string_view key, std::string value) { Put(key, Value(std::in_place_index<2>, std::move(value))); }
 
   // The type of the key's value, or nullopt when the key has none.
   [[nodiscard]] std::optional<ValueType> TypeOfKey(std::string_view key) const;

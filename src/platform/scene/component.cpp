@@ -18,7 +18,9 @@ void Component::SetEnabled(bool enabled) {
   if (_owner) SyncActivation();
 }
 
-bool Component::IsActiveAndEnabled() const { return _enabled && !_destroyRequested && _owner && _owner->ActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const {
+  return _enabled && !_destroyRequested && _owner && _owner->ActiveInHierarchy();
+}
 
 void Component::SyncActivation() {
   if (!_owner || !_owner->_live) return;
@@ -75,10 +77,12 @@ void Component::ExposeMethod(std::string name, std::function<void()> method) {
   _methods.emplace_back(std::move(name), std::move(method));
 }
 
-void Component::StartRoutine(std::unique_ptr<Routine> routine) {
+RoutineHandle Component::StartRoutine(std::unique_ptr<Routine> routine) {
   Engine& engine = GetEngine();
-  engine.Routines().Start(std::move(routine), this, engine.GetTime().time, engine.GetTime().frameCount);
+  return engine.Routines().Start(std::move(routine), this, engine.GetTime().time, engine.GetTime().frameCount);
 }
+
+void Component::StopRoutine(RoutineHandle handle) { GetEngine().Routines().Stop(handle); }
 
 void Component::StopAllRoutines() { GetEngine().Routines().StopOwnedBy(this); }
 

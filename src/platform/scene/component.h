@@ -17,13 +17,13 @@
 #include <vector>
 
 #include "platform/core/object.h"
+#include "platform/scene/routine.h"
 
 namespace engine {
 
 class SceneObject;
 class Transform;
 class Engine;
-class Routine;
 namespace content {
 class FieldReader;
 }
@@ -49,7 +49,8 @@ class Component : public Object {
   bool CallMethod(std::string_view name);
 
   // Starts a stepwise routine owned by this component: its first step runs now.
-  void StartRoutine(std::unique_ptr<Routine> routine);
+  RoutineHandle StartRoutine(std::unique_ptr<Routine> routine);
+  void StopRoutine(RoutineHandle handle);
   void StopAllRoutines();
 
   // Reads the component's authored fields; unknown fields are an error of the reader.

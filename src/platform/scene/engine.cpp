@@ -39,8 +39,10 @@ Engine::~Engine() {
     if (SceneObject* o = r.Get()) DestroyImmediate(*o);
   _objects.clear();
   g_instance = _previousInstance;
-  if (Engine* previous = g_instance) log::SetClock([previous] { return previous->_time.unscaledTime; });
-  else log::SetClock(nullptr);
+  if (Engine* previous = g_instance)
+    log::SetClock([previous] { return previous->_time.unscaledTime; });
+  else
+    log::SetClock(nullptr);
 }
 
 Engine& Engine::Instance() {
@@ -172,7 +174,8 @@ void Engine::DestroyImmediate(SceneObject& object) {
     o->_transform._parent = nullptr;
   }
   std::erase_if(_destroyQueue, [&](SceneObject* q) { return std::find(tree.begin(), tree.end(), q) != tree.end(); });
-  std::erase_if(_componentDestroyQueue, [&](Component* c) { return std::find(tree.begin(), tree.end(), c->_owner) != tree.end(); });
+  std::erase_if(_componentDestroyQueue,
+                [&](Component* c) { return std::find(tree.begin(), tree.end(), c->_owner) != tree.end(); });
   std::erase_if(_objects, [&](const std::unique_ptr<SceneObject>& o) {
     return std::find(tree.begin(), tree.end(), o.get()) != tree.end();
   });
@@ -263,7 +266,8 @@ int Engine::LayerIndex(std::string_view name) const {
 void Engine::LoadScene(int buildIndex, LoadSceneMode mode) {
   ReadBuildSettings();
   if (buildIndex < 0 || buildIndex >= SceneCountInBuildSettings()) {
-    log::Error("Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded: it is not in the build settings");
+    log::Error("Scene with build index " + std::to_string(buildIndex) +
+               " couldn't be loaded: it is not in the build settings");
     return;
   }
   _pendingLoads.push_back({buildIndex, mode});
@@ -272,7 +276,8 @@ void Engine::LoadScene(int buildIndex, LoadSceneMode mode) {
 Scene& Engine::LoadSceneNow(int buildIndex, LoadSceneMode mode) {
   ReadBuildSettings();
   if (buildIndex < 0 || buildIndex >= SceneCountInBuildSettings())
-    throw content::ContentError("build_settings.json", "/scenes", "no scene with build index " + std::to_string(buildIndex));
+    throw content::ContentError("build_settings.json", "/scenes",
+                                "no scene with build index " + std::to_string(buildIndex));
   if (mode == LoadSceneMode::Single) {
     std::vector<Scene*> old = LoadedScenes();
     for (Scene* scene : old) UnloadScene(*scene);

@@ -8,9 +8,11 @@
 
 namespace engine {
 
-void RoutineRunner::Start(std::unique_ptr<Routine> routine, const Object* owner, double now, long frame) {
+RoutineHandle RoutineRunner::Start(std::unique_ptr<Routine> routine, const Object* owner, double now, long frame) {
   auto entry = std::make_unique<Entry>();
   entry->routine = std::move(routine);
+  entry->id = _nextId++;
+  RoutineHandle handle{entry->id};
   if (owner) {
     entry->ownerLife = owner->LifeToken();
     entry->owned = true;
@@ -18,9 +20,26 @@ void RoutineRunner::Start(std::unique_ptr<Routine> routine, const Object* owner,
   Entry* raw = entry.get();
   _entries.push_back(std::move(entry));
   StepEntry(*raw, now, frame);
+  return handle;
 }
 
-bool RoutineRunner::OwnerGone(const Entry& entry) const { return entry.owned && (!entry.ownerLife || !*entry.ownerLife); }
+void RoutineRunner::Stop(RoutineHandle handle) {
+  if (!handle) return;
+  // Marked done; Resume ends what it waits on and removes them.
+  for (auto& entry : _entries)
+    if (entry->id == handle.id) entry->done = true;
+}
+
+bool RoutineRunner::IsRunning(RoutineHandle handle) const {
+  if (!handle) return false;
+  for (const auto& entry : _entries)
+    if (entry->id == handle.id) return !entry->done;
+  return false;
+}
+
+bool RoutineRunner::OwnerGone(const Entry& entry) const {
+  return entry.owned && (!entry.ownerLife || !*entry.ownerLife);
+}
 
 void RoutineRunner::StepEntry(Entry& entry, double now, long frame) {
   Yield next;
@@ -109,8 +128,9 @@ void RoutineRunner::Resume(double now, long frame) {
       }
     }
   }
-  _entries.erase(std::remove_if(_entries.begin(), _entries.end(), [](const std::unique_ptr<Entry>& e) { return e->done; }),
-                 _entries.end());
+  _entries.erase(
+      std::remove_if(_entries.begin(), _entries.end(), [](const std::unique_ptr<Entry>& e) { return e->done; }),
+      _entries.end());
 }
 
 }  // namespace engine

@@ -45,10 +45,20 @@ class FunctionRoutine : public Routine {
   std::function<Yield()> _step;
 };
 
+// Names a started routine so it can be stopped; 0 is no routine.
+struct RoutineHandle {
+  unsigned long id = 0;
+  explicit operator bool() const { return id != 0; }
+  friend bool operator==(RoutineHandle, RoutineHandle) = default;
+};
+
 class RoutineRunner {
  public:
   // Starts `routine`, owned by `owner` (may be null: runs until done). Runs its first step now.
-  void Start(std::unique_ptr<Routine> routine, const Object* owner, double now, long frame);
+  RoutineHandle Start(std::unique_ptr<Routine> routine, const Object* owner, double now, long frame);
+  // Ends a started routine and what it waits on; a finished or unknown handle is ignored.
+  void Stop(RoutineHandle handle);
+  [[nodiscard]] bool IsRunning(RoutineHandle handle) const;
   // Ends every routine owned by `owner`.
   void StopOwnedBy(const Object* owner);
   // Resumes every routine whose wait is over; called once per frame.
@@ -66,12 +76,14 @@ class RoutineRunner {
     double wakeTime = 0;
     long readyFrame = 0;  // not resumed before this frame
     bool done = false;
+    unsigned long id = 0;  // set on routines started from outside; nested ones have 0
   };
   void StepEntry(Entry& entry, double now, long frame);
   void Finish(Entry& entry, bool failed, long frame);
   bool OwnerGone(const Entry& entry) const;
 
   std::vector<std::unique_ptr<Entry>> _entries;
+  unsigned long _nextId = 1;
 };
 
 }  // namespace engine

@@ -7,7 +7,8 @@
 
 namespace engine {
 
-SceneObject::SceneObject(Engine& engine, std::string name) : _engine(&engine), _name(std::move(name)), _transform(*this) {}
+SceneObject::SceneObject(Engine& engine, std::string name)
+    : _engine(&engine), _name(std::move(name)), _transform(*this) {}
 
 SceneObject::~SceneObject() = default;
 

@@ -49,7 +49,9 @@ void Transform::SetSiblingIndex(int index) {
 
 Mat4 Transform::LocalToWorld() const { return _parent ? _parent->LocalToWorld() * LocalMatrix() : LocalMatrix(); }
 
-Vec3 Transform::Position() const { return _parent ? _parent->LocalToWorld().MultiplyPoint(localPosition) : localPosition; }
+Vec3 Transform::Position() const {
+  return _parent ? _parent->LocalToWorld().MultiplyPoint(localPosition) : localPosition;
+}
 
 void Transform::SetPosition(Vec3 world) {
   localPosition = _parent ? _parent->LocalToWorld().Inverse().MultiplyPoint(world) : world;

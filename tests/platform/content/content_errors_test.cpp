@@ -30,11 +30,11 @@ const std::map<std::string, std::string> kCommonFiles = {
 };
 
 struct ErrorCase {
-    const char* name;
-    std::string scene;  // the text of scenes/level.json
-    std::string file;   // expected in the error
-    std::string path;
-    std::string fragment;
+  const char* name;
+  std::string scene;  // the text of scenes/level.json
+  std::string file;   // expected in the error
+  std::string path;
+  std::string fragment;
 };
 
 // A scene whose object "a" has one component: `component` is the text inside its braces.
@@ -55,9 +55,10 @@ std::vector<ErrorCase> SceneCases() {
       {"unknown top-level field", R"({"objects": [], "lights": 1})", kScene, "/lights", "unknown field"},
       {"objects not a list", R"({"objects": {}})", kScene, "/objects", "expected an array"},
       // Objects.
-      {"unknown object field", R"({"objects": [{"id": "a"}, {"id": "b", "colour": "red"}]})", kScene, "/objects/1/colour",
-       "unknown field"},
-      {"duplicate id", R"({"objects": [{"id": "a"}, {"id": "a"}]})", kScene, "/objects/1/id", "duplicate object id \"a\""},
+      {"unknown object field", R"({"objects": [{"id": "a"}, {"id": "b", "colour": "red"}]})", kScene,
+       "/objects/1/colour", "unknown field"},
+      {"duplicate id", R"({"objects": [{"id": "a"}, {"id": "a"}]})", kScene, "/objects/1/id",
+       "duplicate object id \"a\""},
       {"unknown parent", R"({"objects": [{"id": "a", "parent": "nowhere"}]})", kScene, "/objects/0/parent",
        "no object with id \"nowhere\""},
       {"position not a vector", R"({"objects": [{"id": "a", "position": [1, 2]}]})", kScene, "/objects/0/position",
@@ -109,12 +110,14 @@ std::vector<ErrorCase> SceneCases() {
        "no object with id \"ghost\""},
       {"bad list reference", Holder(R"("mixed": [{"asset": "config/stats.json"}, 3])"), kScene, kHolder + "/mixed/1",
        "expected a reference"},
-      {"component type the object lacks", Holder(R"("marker": {"ref": "b/Badge"})", R"(, {"id": "b", "components": [{"type": "Marker"}]})"),
-       kScene, kHolder + "/marker", "object \"b\" has no Badge component"},
-      {"component of the wrong type", Holder(R"("marker": {"ref": "b/Badge"})", R"(, {"id": "b", "components": [{"type": "Badge"}]})"),
-       kScene, kHolder + "/marker", "Badge is not a Marker"},
-      {"object without a component of the field's type", Holder(R"("marker": {"ref": "b"})", R"(, {"id": "b"})"), kScene,
-       kHolder + "/marker", "object \"b\" has no component that is a Marker"},
+      {"component type the object lacks",
+       Holder(R"("marker": {"ref": "b/Badge"})", R"(, {"id": "b", "components": [{"type": "Marker"}]})"), kScene,
+       kHolder + "/marker", "object \"b\" has no Badge component"},
+      {"component of the wrong type",
+       Holder(R"("marker": {"ref": "b/Badge"})", R"(, {"id": "b", "components": [{"type": "Badge"}]})"), kScene,
+       kHolder + "/marker", "Badge is not a Marker"},
+      {"object without a component of the field's type", Holder(R"("marker": {"ref": "b"})", R"(, {"id": "b"})"),
+       kScene, kHolder + "/marker", "object \"b\" has no component that is a Marker"},
       // References to assets: faults of the reference are the scene's, faults inside the asset the asset's.
       {"asset of the wrong type", Holder(R"("stats": {"asset": "config/other.json"})"), kScene, kHolder + "/stats",
        "asset config/other.json is a OtherAsset, expected Stats"},
@@ -130,8 +133,8 @@ std::vector<ErrorCase> SceneCases() {
        "relative to the assets folder"},
       {"asset with bad JSON", Holder(R"("stats": {"asset": "config/broken.json"})"), "config/broken.json", "",
        "not valid JSON"},
-      {"asset of an unknown type", Holder(R"("stats": {"asset": "config/unknown_type.json"})"), "config/unknown_type.json",
-       "/type", "unknown asset type \"Spellbook\""},
+      {"asset of an unknown type", Holder(R"("stats": {"asset": "config/unknown_type.json"})"),
+       "config/unknown_type.json", "/type", "unknown asset type \"Spellbook\""},
       {"bad field inside the asset", Holder(R"("stats": {"asset": "config/bad_field.json"})"), "config/bad_field.json",
        "/inner/depth", "expected an integer"},
       {"asset referring to a scene object", Holder(R"("stats": {"asset": "config/points_at_scene.json"})"),
@@ -168,7 +171,8 @@ TEST(ContentErrorsTest, ABadSceneNamesTheFileAndTheJsonPathAndLeavesNothingBehin
 TEST(ContentErrorsTest, AFailedSceneWakesNothingAndLeavesTheOtherScenesAsTheyWere) {
   // The fault is found only when references are resolved, after every object has been built.
   testsupport::TempAssets assets;
-  assets.Write("scenes/good.json", R"({"objects": [{"id": "keep", "components": [{"type": "Marker", "label": "k"}]}]})");
+  assets.Write("scenes/good.json",
+               R"({"objects": [{"id": "keep", "components": [{"type": "Marker", "label": "k"}]}]})");
   assets.Write("scenes/bad.json", R"({"objects": [
     {"id": "a", "keepOnLoad": true, "components": [{"type": "Marker"}]},
     {"id": "b", "parent": "a", "components": [{"type": "Holder", "object": {"ref": "a"}}]},
@@ -230,8 +234,8 @@ TEST(ContentErrorsTest, AssetPathsOutsideTheAssetsFolderAreRefused) {
   assets.Write("inside/a.json", R"({"type": "Stats"})");
   engine::Engine engine({assets.Root() / "inside"});
   RegisterTestContent(engine.Registry());
-  for (const std::string& path :
-       std::vector<std::string>{"../inside/a.json", "x/../../inside/a.json", "", (assets.Root() / "inside/a.json").string()}) {
+  for (const std::string& path : std::vector<std::string>{"../inside/a.json", "x/../../inside/a.json", "",
+                                                          (assets.Root() / "inside/a.json").string()}) {
     SCOPED_TRACE(path);
     EXPECT_FALSE(engine.Assets().Exists(path));
     try {

@@ -8,9 +8,9 @@
 
 #include "platform/content/asset_database.h"
 #include "platform/content/content_error.h"
+#include "platform/content/content_types.h"
 #include "platform/content/field_reader.h"
 #include "platform/scene/engine.h"
-#include "platform/content/content_types.h"
 #include "support/temp_assets.h"
 
 namespace contenttest {
@@ -75,7 +75,8 @@ TEST_F(FieldReaderTest, AbsentFieldsKeepTheirDefaults) {
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);
-    Stats& s = LoadStats("config/partial" + std::to_string(n++) + ".json", std::string(R"({"type": "Stats")") + c.json + "}");
+    Stats& s =
+        LoadStats("config/partial" + std::to_string(n++) + ".json", std::string(R"({"type": "Stats")") + c.json + "}");
     const std::string f = c.field;
     if (f != "level") {
       EXPECT_EQ(s.level, defaults.level);

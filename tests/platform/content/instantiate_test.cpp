@@ -107,7 +107,8 @@ TEST_F(InstantiateTest, TemplateCopiesGoUnderTheGivenParentInTheActiveScene) {
     EXPECT_EQ(root->GetTransform().Parent(), &anchor.GetTransform());
     EXPECT_EQ(root->GetScene(), &scene);
   }
-  EXPECT_EQ(roots[1]->GetTransform().Position(), (engine::Vec3{15, 0, 0})) << "its authored pose is local to the parent";
+  EXPECT_EQ(roots[1]->GetTransform().Position(), (engine::Vec3{15, 0, 0}))
+      << "its authored pose is local to the parent";
 }
 
 TEST_F(InstantiateTest, CopiesWakeAsTheyAreMadeWithTheirReferencesInPlace) {

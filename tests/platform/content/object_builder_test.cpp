@@ -86,7 +86,8 @@ TEST_F(ObjectBuilderTest, NamesIdsAndPose) {
   EXPECT_NEAR(f.z, 0, 1e-5);
   EXPECT_EQ(t.localScale, (engine::Vec3{2, 2, 2})) << "a number is a uniform scale";
   EXPECT_EQ(Named("Tower").GetTransform().localScale, (engine::Vec3{1, 3, 1}));
-  EXPECT_EQ(Named("post").GetComponent<Holder>()->object.Get(), &Named("Tower")) << "the name is the id when none is given";
+  EXPECT_EQ(Named("post").GetComponent<Holder>()->object.Get(), &Named("Tower"))
+      << "the name is the id when none is given";
   EXPECT_EQ(Named("post").GetComponent<Holder>()->any.Get(), Named("g2").GetComponent<Holder>());
   EXPECT_EQ(Named("g2").GetTransform().Parent(), &t);
   EXPECT_EQ(gate.SourceId(), "gate");

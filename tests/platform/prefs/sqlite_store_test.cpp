@@ -33,7 +33,8 @@ class Db {
 
   void Exec(const std::string& sql) {
     char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(_db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << sql << ": " << (error ? error : "");
+    EXPECT_EQ(sqlite3_exec(_db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+        << sql << ": " << (error ? error : "");
     sqlite3_free(error);
   }
   // Every row, its columns joined by '|'; `bound` fills ?1.
@@ -134,7 +135,8 @@ TEST_F(PrefsSqliteStore, TypedValuesRoundTripWithTheirSqliteTypes) {
   EXPECT_EQ(db.Rows("PRAGMA journal_mode"), std::vector<std::string>{"wal"});
   EXPECT_EQ(db.Rows("SELECT name FROM sqlite_master WHERE type = 'table'"), std::vector<std::string>{"prefs"});
   for (const Case& c : cases)
-    EXPECT_EQ(db.Rows("SELECT typeof(value) FROM prefs WHERE key = ?1", &c.key), std::vector<std::string>{c.sqlite_type})
+    EXPECT_EQ(db.Rows("SELECT typeof(value) FROM prefs WHERE key = ?1", &c.key),
+              std::vector<std::string>{c.sqlite_type})
         << c.key;
 
   auto store = SqliteStore::Open(_folder);
@@ -219,14 +221,16 @@ TEST_F(PrefsSqliteStore, CorruptFileIsKeptAsideWithOneLogLineAndDefaultsServed) 
   const Case cases[] = {
       {"garbage", [](const fs::path& file) { WriteBytes(file, std::string(3000, '\x5a') + "not a database"); }},
       {"other tables", [](const fs::path& file) { Db(file).Exec("CREATE TABLE scores(id INTEGER, points INTEGER)"); }},
-      {"other columns", [](const fs::path& file) { Db(file).Exec("CREATE TABLE prefs(id INTEGER PRIMARY KEY, name TEXT)"); }},
+      {"other columns",
+       [](const fs::path& file) { Db(file).Exec("CREATE TABLE prefs(id INTEGER PRIMARY KEY, name TEXT)"); }},
       {"damaged page",
        [](const fs::path& file) {
          {
            Db db(file);
            db.Exec("PRAGMA page_size = 1024; CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)");
-           db.Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
-                   "INSERT INTO prefs SELECT 'key' || i, printf('%.80d', i) FROM n");
+           db.Exec(
+               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+               "INSERT INTO prefs SELECT 'key' || i, printf('%.80d', i) FROM n");
          }
          std::string bytes = ReadBytes(file);
          ASSERT_GT(bytes.size(), 8u * 1024);

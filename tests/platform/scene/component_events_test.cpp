@@ -185,8 +185,8 @@ TEST_F(ComponentEventsTest, DestroyWaitsForTheEndOfTheFrame) {
       // Still there, and not yet told.
       seenDuringFrame = victimRef && componentRef && parent.GetTransform().Find("victim") == &victim.GetTransform() &&
                         victim.GetComponent<Recorder>() == &victimRecorder;
-      seenDuringFrame = seenDuringFrame && events.Count("victim", "OnDisable") == 0 &&
-                        events.Count("victim", "OnDestroy") == 0;
+      seenDuringFrame =
+          seenDuringFrame && events.Count("victim", "OnDisable") == 0 && events.Count("victim", "OnDestroy") == 0;
     }
   };
   engine.Frame(kStep);

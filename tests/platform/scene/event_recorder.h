@@ -20,7 +20,9 @@ struct Event {
 
 class EventList {
  public:
-  void Add(std::string who, std::string what, long frame) { _events.push_back({std::move(who), std::move(what), frame}); }
+  void Add(std::string who, std::string what, long frame) {
+    _events.push_back({std::move(who), std::move(what), frame});
+  }
   void Clear() { _events.clear(); }
   [[nodiscard]] const std::vector<Event>& Events() const { return _events; }
 

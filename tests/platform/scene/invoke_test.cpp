@@ -80,7 +80,7 @@ TEST_F(InvokeTest, CallsDueInOneFrameFireInTheOrderOfTheirTimesThenOfTheirReques
   other.Invoke("Chime", 0.2f);
   engine.Frame(0.3f);  // all four are due in this frame
   EXPECT_EQ(journal, (std::vector<std::string>{"other.Chime@0.300000", "other.Ring@0.300000", "bell.Ring@0.300000",
-                                                "bell.Chime@0.300000"}));
+                                               "bell.Chime@0.300000"}));
 }
 
 TEST_F(InvokeTest, DelaysRunInGameTimeAndStopWhileThePauseLasts) {

@@ -12,7 +12,9 @@ namespace {
 
 constexpr float kEps = 1e-3f;
 
-std::string Show(Vec3 v) { return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")"; }
+std::string Show(Vec3 v) {
+  return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
+}
 
 void ExpectNear(Vec3 actual, Vec3 expected, float eps = kEps) {
   EXPECT_NEAR(actual.x, expected.x, eps) << Show(actual) << " vs " << Show(expected);
@@ -62,7 +64,7 @@ TEST(RotationTest, EulerAnglesGiveBackTheAnglesARotationWasMadeFrom) {
   // Angles already in the range EulerAngles answers in (pitch within a quarter turn): the same
   // three angles come back, each in [0, 360).
   const std::vector<Vec3> canonical = {
-      {0, 0, 0},     {30, 0, 0},    {0, 45, 0},   {0, 0, 60},     {10, 20, 30},   {-30, 200, -10},
+      {0, 0, 0},     {30, 0, 0},    {0, 45, 0},    {0, 0, 60},      {10, 20, 30},  {-30, 200, -10},
       {80, -170, 5}, {-85, 359, 1}, {45, 90, 180}, {-60, 270, 300}, {5, -5, -179},
   };
   for (Vec3 angles : canonical) {
@@ -82,7 +84,7 @@ TEST(RotationTest, EulerAnglesOfAnyRotationRebuildTheSameRotation) {
   // Pitch past a quarter turn and straight up or down (where yaw and roll share one axis) have
   // other angles than the ones given, but they must describe the same rotation.
   const std::vector<Vec3> any = {
-      {120, 0, 0}, {-100, 30, 40}, {90, 0, 0},  {-90, 0, 0},  {90, 45, 0},
+      {120, 0, 0},   {-100, 30, 40},  {90, 0, 0},      {-90, 0, 0},     {90, 45, 0},
       {-90, 10, 70}, {180, 180, 180}, {720, -45, 400}, {135, 225, 315},
   };
   for (Vec3 angles : any) {
@@ -96,8 +98,8 @@ TEST(RotationTest, EulerAnglesOfAnyRotationRebuildTheSameRotation) {
 
 TEST(RotationTest, LookRotationTurnsAheadToTheDirection) {
   const std::vector<Vec3> directions = {
-      {0, 0, 1}, {0, 0, -1}, {1, 0, 0},  {-1, 0, 0},     {1, 2, 3},
-      {-0.3f, 0.1f, -5}, {0, 1, 0}, {0, -1, 0}, {0.001f, 1, 0}, {-2, -7, 0.5f},
+      {0, 0, 1},         {0, 0, -1}, {1, 0, 0},  {-1, 0, 0},     {1, 2, 3},
+      {-0.3f, 0.1f, -5}, {0, 1, 0},  {0, -1, 0}, {0.001f, 1, 0}, {-2, -7, 0.5f},
   };
   for (Vec3 d : directions) {
     SCOPED_TRACE("direction " + Show(d));

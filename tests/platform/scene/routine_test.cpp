@@ -86,9 +86,7 @@ TEST_F(RoutineTest, NextFrameWaitsForTheNextFrameWhereverTheRoutineWasStarted) {
     if (event == "Update") host.StartRoutine(FramesLong("fromUpdate", 1));
     if (event == "LateUpdate") host.StartRoutine(FramesLong("fromLateUpdate", 1));
   };
-  Start(MakeScript("starter", {[&] {
-                                 return Yield::NextFrame();
-                               },
+  Start(MakeScript("starter", {[&] { return Yield::NextFrame(); },
                                [&] {
                                  Start(FramesLong("fromRoutine", 1));
                                  return Yield::Finished();
@@ -155,7 +153,8 @@ TEST_F(RoutineTest, AWaitingRoutineResumesInTheFrameAfterItsNestedRoutineFinishe
     RunFrames(nestedFrames + 4);
     const long childEnd = f0 + nestedFrames;
     std::vector<std::string> expected{"parent#0@" + std::to_string(f0)};
-    for (int i = 0; i <= nestedFrames; ++i) expected.push_back("child#" + std::to_string(i) + "@" + std::to_string(f0 + i));
+    for (int i = 0; i <= nestedFrames; ++i)
+      expected.push_back("child#" + std::to_string(i) + "@" + std::to_string(f0 + i));
     expected.push_back("parent#1@" + std::to_string(childEnd + 1));
     expected.push_back("parent#2@" + std::to_string(childEnd + 2));
     EXPECT_EQ(journal, expected);
@@ -165,19 +164,17 @@ TEST_F(RoutineTest, AWaitingRoutineResumesInTheFrameAfterItsNestedRoutineFinishe
 
 TEST_F(RoutineTest, ChainsOfWaitingRoutinesEachResumeAFrameAfterTheirNestedOne) {
   Start(MakeScript("outer", {[&] {
-                               return Yield::WaitFor(MakeScript("middle", {[&] {
-                                                                   return Yield::WaitFor(FramesLong("inner", 2));
-                                                                 }}));
-                             }}));
+                     return Yield::WaitFor(
+                         MakeScript("middle", {[&] { return Yield::WaitFor(FramesLong("inner", 2)); }}));
+                   }}));
   RunFrames(6);
   EXPECT_EQ(journal, (std::vector<std::string>{"outer#0@0", "middle#0@0", "inner#0@0", "inner#1@1", "inner#2@2",
-                                                "middle#1@3", "outer#1@4"}));
+                                               "middle#1@3", "outer#1@4"}));
 }
 
 TEST_F(RoutineTest, AWaitingRoutineResumesAfterANestedWaitForSeconds) {
-  Start(MakeScript("parent", {[&] {
-    return Yield::WaitFor(MakeScript("child", {[] { return Yield::Seconds(0.25f); }}));
-  }}));
+  Start(MakeScript("parent",
+                   {[&] { return Yield::WaitFor(MakeScript("child", {[] { return Yield::Seconds(0.25f); }})); }}));
   RunFrames(5);
   // The child resumes once 0.25 s have passed (frame 2), the parent in the frame after.
   EXPECT_EQ(journal, (std::vector<std::string>{"parent#0@0", "child#0@0", "child#1@2", "parent#1@3"}));
@@ -192,7 +189,7 @@ TEST_F(RoutineTest, WaitingOnNoRoutineIsWaitingForTheNextFrame) {
 
 TEST_F(RoutineTest, AThrowingStepIsLoggedAndEndsTheRoutineAndTheRoutinesWaitingOnIt) {
   log::ScopedLogCapture capture;
-  auto thrower = [] () -> Yield { throw std::runtime_error("the bridge collapsed"); };
+  auto thrower = []() -> Yield { throw std::runtime_error("the bridge collapsed"); };
   Start(MakeScript("parent", {[&] { return Yield::WaitFor(MakeScript("child", {Next(), thrower, Next()})); }, Next()}));
   Start(FramesLong("bystander", 4));
   RunFrames(6);
@@ -202,21 +199,22 @@ TEST_F(RoutineTest, AThrowingStepIsLoggedAndEndsTheRoutineAndTheRoutinesWaitingO
     if (line.rfind("bystander", 0) != 0) ownSteps.push_back(line);
   // The child threw in its second step (frame 1): it has no third, and its parent never resumes.
   EXPECT_EQ(ownSteps, (std::vector<std::string>{"parent#0@0", "child#0@0", "child#1@1"}));
-  EXPECT_EQ(std::count_if(journal.begin(), journal.end(), [](const std::string& l) { return l.rfind("bystander", 0) == 0; }),
-            5);
+  EXPECT_EQ(
+      std::count_if(journal.begin(), journal.end(), [](const std::string& l) { return l.rfind("bystander", 0) == 0; }),
+      5);
   EXPECT_EQ(engine.Routines().Count(), 0u);
 }
 
 TEST_F(RoutineTest, AThrowingFirstStepEndsTheRoutineAtOnce) {
   log::ScopedLogCapture capture;
   bool parentResumed = false;
-  Start(MakeScript("parent", {[&] {
-                                return Yield::WaitFor(MakeScript("child", {[]() -> Yield { throw std::runtime_error("no"); }}));
-                              },
-                              [&] {
-                                parentResumed = true;
-                                return Yield::Finished();
-                              }}));
+  Start(MakeScript(
+      "parent",
+      {[&] { return Yield::WaitFor(MakeScript("child", {[]() -> Yield { throw std::runtime_error("no"); }})); },
+       [&] {
+         parentResumed = true;
+         return Yield::Finished();
+       }}));
   EXPECT_TRUE(capture.Contains("no", log::Level::Error));
   RunFrames(3);
   EXPECT_FALSE(parentResumed);

@@ -62,8 +62,9 @@ class SceneLoadTest : public ::testing::Test {
  protected:
   SceneLoadTest() {
     g_events = &events;
-    assets.Write("build_settings.json",
-                 R"({"scenes": ["scenes/town.json", "scenes/forest.json", "scenes/broken.json"], "fixedDeltaTime": 0.02})");
+    assets.Write(
+        "build_settings.json",
+        R"({"scenes": ["scenes/town.json", "scenes/forest.json", "scenes/broken.json"], "fixedDeltaTime": 0.02})");
     assets.Write("scenes/town.json", R"({"objects": [
       {"id": "hall", "components": [{"type": "Marker", "label": "hall"}]},
       {"id": "well", "parent": "hall", "components": [{"type": "Marker", "label": "well"}]},
@@ -212,7 +213,8 @@ TEST_F(SceneLoadTest, ALoadAskedForDuringAFrameHappensAtTheStartOfTheNext) {
   EXPECT_EQ(events.Count("hall", "Update"), 2);
   // Frame 3 begins with the swap, then the new scene runs its first frame in full.
   Lines frame3 = events.Lines(3);
-  Lines expectedStart{"hall.OnDisable", "well.OnDisable", "well.OnDestroy", "hall.OnDestroy", "oak.Awake", "oak.OnEnable"};
+  Lines expectedStart{"hall.OnDisable", "well.OnDisable", "well.OnDestroy",
+                      "hall.OnDestroy", "oak.Awake",      "oak.OnEnable"};
   ASSERT_GE(frame3.size(), expectedStart.size());
   EXPECT_EQ(Lines(frame3.begin(), frame3.begin() + 6), expectedStart);
   EXPECT_EQ(events.Of("oak"), (Lines{"Awake", "OnEnable", "Start", "Update", "LateUpdate"}));

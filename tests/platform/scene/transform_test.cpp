@@ -61,8 +61,7 @@ struct ChainCase {
 TEST_F(TransformTest, WorldPoseIsComposedThroughTheParentChain) {
   const std::vector<ChainCase> cases = {
       {"translation only", {{{1, 2, 3}, {0, 0, 0}, {1, 1, 1}}, {{4, 5, 6}, {0, 0, 0}, {1, 1, 1}}}},
-      {"parent turned a quarter about y",
-       {{{1, 0, 0}, {0, 90, 0}, {1, 1, 1}}, {{0, 0, 2}, {0, 0, 0}, {1, 1, 1}}}},
+      {"parent turned a quarter about y", {{{1, 0, 0}, {0, 90, 0}, {1, 1, 1}}, {{0, 0, 2}, {0, 0, 0}, {1, 1, 1}}}},
       {"parent scaled", {{{0, 0, 0}, {0, 0, 0}, {2, 3, 4}}, {{1, 1, 1}, {0, 0, 0}, {0.5f, 0.5f, 0.5f}}}},
       {"three links, all turned and scaled",
        {{{1, -2, 3}, {10, 20, 30}, {2, 2, 2}},
@@ -233,11 +232,11 @@ TEST_F(TransformTest, FindFollowsAPathOfNames) {
   const std::vector<Case> cases = {
       {"Gate", &gate},
       {"Gate/Hinge", &hinge},
-      {"Tower", &firstTower},         // first in sibling order
-      {"Tower/Flag", nullptr},        // the path goes through the first Tower only
-      {"Hinge", nullptr},             // not a direct child
+      {"Tower", &firstTower},   // first in sibling order
+      {"Tower/Flag", nullptr},  // the path goes through the first Tower only
+      {"Hinge", nullptr},       // not a direct child
       {"Gate/Hinge/Pin", nullptr},
-      {"Camp", nullptr},              // the transform itself is not its own child
+      {"Camp", nullptr},  // the transform itself is not its own child
       {"", &camp},
   };
   for (const Case& c : cases) {

@@ -1,0 +1,16 @@
+#pragma once
+#include "frame/runner/asset_provider_base.h"
+
+namespace mh {
+
+// "MHGame": the game's own systems, in the fixed order of the game's rules. Guarded: without the
+// application container it warns, loads the init scene and builds nothing.
+class MurkholdProvider : public AssetSystemsProvider {
+ public:
+  static constexpr const char* kCollectionName = "MHGame";
+  std::unique_ptr<engine::ecs::SystemCollection> GetSystems(engine::ecs::World& world,
+                                                            engine::ecs::SystemCollection& endFrame,
+                                                            engine::ecs::SystemCollection& mainSystems) override;
+};
+
+}  // namespace mh

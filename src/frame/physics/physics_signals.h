@@ -1,0 +1,38 @@
+#pragma once
+// Contact signals put on an entity by its scene object's physics listeners, for one frame.
+#include "platform/core/object.h"
+#include "platform/ecs/entity.h"
+#include "platform/math/vec.h"
+
+namespace engine {
+class SceneObject;
+}
+namespace engine::physics {
+class Collider;
+class Rigidbody;
+}  // namespace engine::physics
+
+namespace mh {
+
+struct Triggered {
+  engine::Ref<engine::physics::Collider> OtherCollider;
+  engine::ecs::Entity Other = engine::ecs::Entity::Null();
+};
+
+// A solid contact as this entity met it. The engine's own record lives only during its event,
+// so the signal keeps a copy that stays safe for the rest of the frame.
+struct ContactRecord {
+  engine::Ref<engine::physics::Collider> OtherCollider;
+  engine::Ref<engine::physics::Rigidbody> OtherBody;
+  engine::Ref<engine::SceneObject> OtherObject;  // the other body's object, or its collider's
+  engine::Vec3 Point;
+  engine::Vec3 Normal;  // from the other towards this entity's collider
+  engine::Vec3 RelativeVelocity;
+};
+
+struct Collidied {
+  ContactRecord Contact;
+  engine::ecs::Entity Other = engine::ecs::Entity::Null();
+};
+
+}  // namespace mh

@@ -1,0 +1,533 @@
+#include "platform/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <nlohmann/json.hpp>
+#include <numbers>
+#include <string>
+
+#include "platform/log/log.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/ray_cast.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/scene_object.h"
+
+namespace engine::physics {
+namespace {
+
+constexpr const char* kSettingsFile = "physics_settings.json";
+// Solids closer than this count as touching, so a body resting on the ground stays in contact.
+constexpr float kContactOffset = 0.01f;
+constexpr int kSolverPasses = 3;
+// Per second, while a dynamic body is pushed by a solid: contacts give no torque, so this is
+// what stops a landed body spinning.
+constexpr float kContactSpinDamping = 10.f;
+constexpr float kMaxAngularSpeed = 50.f;  // rad/s; a wild torque cannot make the rotation useless
+constexpr float kRadToDeg = 180.f / std::numbers::pi_v<float>;
+
+std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) { return std::uint64_t{a} << 32 | b; }
+
+Quat Turn(Quat q, Vec3 w, float dt) {
+  float speed = w.Length();
+  if (speed < 1e-9f) return q;
+  return (Quat::AngleAxis(speed * dt * kRadToDeg, w / speed) * q).Normalized();
+}
+
+Vec3 AngularVelocityBetween(Quat from, Quat to, float dt) {
+  Quat d = to * from.Inverse();
+  if (d.w < 0) d = {-d.x, -d.y, -d.z, -d.w};
+  Vec3 axis{d.x, d.y, d.z};
+  float s = axis.Length();
+  if (s < 1e-9f) return {};
+  return axis / s * (2 * std::atan2(s, d.w) / dt);
+}
+
+const char* EventName(bool trigger, bool enter) {
+  if (trigger) return enter ? "OnTriggerEnter" : "OnTriggerExit";
+  return enter ? "OnCollisionEnter" : "OnCollisionExit";
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : _engine(engine) {
+  // The ignore list names layers of the build settings: make sure they have been read.
+  if (engine.Assets().Exists("build_settings.json")) engine.ReadBuildSettings();
+  if (engine.Assets().Exists(kSettingsFile))
+    _settings = ReadPhysicsSettings(*engine.Assets().ReadJson(kSettingsFile), kSettingsFile, engine.LayerNames());
+  engine.AddFixedStepHook([this] { Step(); });
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  // The engine destroys its objects before its extensions; whatever is left only forgets us.
+  for (Collider* c : _colliders) {
+    c->_world = nullptr;
+    c->_id = 0;
+  }
+  for (Rigidbody* b : _bodies) {
+    b->_world = nullptr;
+    b->_id = 0;
+  }
+}
+
+// --- registration
+
+void PhysicsWorld::Register(Collider& collider) {
+  if (collider._id) return;
+  collider._id = ++_nextColliderId;
+  _colliders.push_back(&collider);  // ids only grow: the list stays in id order
+}
+
+void PhysicsWorld::Unregister(Collider& collider, bool notify) {
+  std::uint32_t id = collider._id;
+  if (!id) return;
+  auto it = std::lower_bound(_colliders.begin(), _colliders.end(), id,
+                             [](const Collider* c, std::uint32_t value) { return c->_id < value; });
+  if (it != _colliders.end() && *it == &collider) _colliders.erase(it);
+  collider._id = 0;
+  // Its pairs go now, before any listener runs, so nothing can meet them half-removed.
+  std::vector<ActivePair> ended;
+  for (const ActivePair& p : _active)
+    if ((p.a == &collider || p.b == &collider) && p.entered) ended.push_back(p);
+  std::erase_if(_active, [&](const ActivePair& p) { return p.a == &collider || p.b == &collider; });
+  if (notify)
+    for (const ActivePair& p : ended) NotifyExitOnLeave(p);
+}
+
+void PhysicsWorld::Register(Rigidbody& body) {
+  if (body._id) return;
+  body._id = ++_nextBodyId;
+  body._fresh = true;
+  _bodies.push_back(&body);
+}
+
+void PhysicsWorld::Unregister(Rigidbody& body) {
+  std::uint32_t id = body._id;
+  if (!id) return;
+  auto it = std::lower_bound(_bodies.begin(), _bodies.end(), id,
+                             [](const Rigidbody* b, std::uint32_t value) { return b->_id < value; });
+  if (it != _bodies.end() && *it == &body) _bodies.erase(it);
+  body._id = 0;
+}
+
+// --- the step
+
+void PhysicsWorld::Step() {
+  ++_steps;
+  float dt = _engine.GetTime().fixedDeltaTime;
+  if (!(dt > 0)) return;
+  MoveBodies(dt);
+  GatherColliders();
+  FindPairs();
+  Solve(dt);
+  UpdateContacts();
+}
+
+void PhysicsWorld::MoveBodies(float dt) {
+  _bodyStates.clear();
+  for (std::size_t i = 0; i < _bodies.size(); ++i) {
+    Rigidbody& b = *_bodies[i];
+    b._slot = static_cast<std::uint32_t>(i);
+    Transform& t = b.GetTransform();
+    Vec3 position = t.Position();
+    Quat rotation = t.Rotation();
+    if (b._fresh) {
+      b._lastPosition = position;
+      b._lastRotation = rotation;
+      b._fresh = false;
+    }
+    if (b._moveRequested) {
+      position = b._movePosition;
+      t.SetPosition(position);
+    }
+    if (b._rotateRequested) {
+      rotation = b._moveRotation;
+      t.SetRotation(rotation);
+    }
+    b._moveRequested = b._rotateRequested = false;
+    float inverseMass = 0;
+    if (b.isKinematic) {
+      b.velocity = (position - b._lastPosition) / dt;
+      b.angularVelocity = AngularVelocityBetween(b._lastRotation, rotation, dt);
+    } else {
+      inverseMass = 1.f / (b.mass > 0 ? b.mass : 1e-6f);
+      Vec3 acceleration = b._acceleration + b._force * inverseMass;
+      if (b.useGravity) acceleration += _settings.gravity;
+      b.velocity = (b.velocity + acceleration * dt) / (1 + std::max(b.drag, 0.f) * dt);
+      Vec3 spin = b._angularAcceleration;
+      if (b._torque != Vec3{}) spin += b._torque / b.Inertia();
+      Vec3 w = (b.angularVelocity + spin * dt) / (1 + std::max(b.angularDrag, 0.f) * dt);
+      float speed = w.Length();
+      if (speed > kMaxAngularSpeed) w *= kMaxAngularSpeed / speed;
+      b.angularVelocity = w;
+      position += b.velocity * dt;
+      t.SetPosition(position);
+      if (w != Vec3{}) t.SetRotation(Turn(rotation, w, dt));
+    }
+    b._force = b._acceleration = b._torque = b._angularAcceleration = Vec3{};
+    _bodyStates.push_back({&b, Vec3{}, inverseMass, false});
+  }
+}
+
+void PhysicsWorld::GatherColliders() {
+  _states.clear();
+  _hash.Reset(_settings.cellSize);
+  for (Collider* c : _colliders) {
+    WorldShape shape = c->ShapeFor(Pose::Of(c->GetTransform()));
+    Rigidbody* body = c->attachedRigidbody();
+    _states.push_back({c, shape, body ? static_cast<int>(body->_slot) : -1, c->Owner().Layer(), c->isTrigger});
+    _hash.Insert(shape.Bounds());
+  }
+  _hash.Build();
+}
+
+void PhysicsWorld::FindPairs() {
+  _candidates.clear();
+  for (std::uint32_t i = 0; i < _states.size(); ++i) {
+    const ColliderState& s = _states[i];
+    if (s.body < 0) continue;  // static colliders only ever answer
+    _hash.Query(i, [&](std::uint32_t j) {
+      const ColliderState& o = _states[j];
+      if (o.body >= 0 && j < i) return;  // j asked already
+      if (o.body == s.body) return;
+      if (!_settings.LayersInteract(s.layer, o.layer)) return;
+      _candidates.push_back(std::uint64_t{std::min(i, j)} << 32 | std::max(i, j));
+    });
+  }
+  std::sort(_candidates.begin(), _candidates.end());
+
+  _touches.clear();
+  auto velocity = [&](int body) { return body >= 0 ? _bodyStates[body].body->velocity : Vec3{}; };
+  for (std::uint64_t pair : _candidates) {
+    auto a = static_cast<std::uint32_t>(pair >> 32), b = static_cast<std::uint32_t>(pair);
+    const ColliderState& sa = _states[a];
+    const ColliderState& sb = _states[b];
+    Touch t{PairKey(sa.collider->_id, sb.collider->_id), a, b, Kind::Trigger, {}, {}};
+    if (sa.trigger || sb.trigger) {
+      if (!FindContact(sa.shape, sb.shape, 0.f, t.contact)) continue;
+    } else {
+      bool dynamicA = sa.body >= 0 && _bodyStates[sa.body].inverseMass > 0;
+      bool dynamicB = sb.body >= 0 && _bodyStates[sb.body].inverseMass > 0;
+      if (!dynamicA && !dynamicB) continue;
+      if (!FindContact(sa.shape, sb.shape, kContactOffset, t.contact)) continue;
+      t.kind = Kind::Collision;
+    }
+    t.relativeVelocity = velocity(sa.body) - velocity(sb.body);
+    _touches.push_back(t);
+  }
+}
+
+WorldShape PhysicsWorld::CurrentShape(std::uint32_t slot) const {
+  const ColliderState& s = _states[slot];
+  return s.body >= 0 ? s.shape.Translated(_bodyStates[s.body].correction) : s.shape;
+}
+
+void PhysicsWorld::Solve(float dt) {
+  for (int pass = 0; pass < kSolverPasses; ++pass) {
+    bool pushed = false;
+    for (const Touch& t : _touches) {
+      if (t.kind != Kind::Collision) continue;
+      Contact c;
+      if (!FindContact(CurrentShape(t.a), CurrentShape(t.b), 0.f, c) || !(c.distance < 0)) continue;
+      Resolve(t, c);
+      pushed = true;
+    }
+    if (!pushed) break;
+  }
+  for (BodyState& s : _bodyStates) {
+    Rigidbody& b = *s.body;
+    Transform& t = b.GetTransform();
+    if (s.correction != Vec3{}) t.SetPosition(t.Position() + s.correction);
+    if (s.touching) b.angularVelocity *= std::exp(-kContactSpinDamping * dt);
+    b._lastPosition = t.Position();
+    b._lastRotation = t.Rotation();
+  }
+}
+
+void PhysicsWorld::Resolve(const Touch& touch, const Contact& contact) {
+  const ColliderState& sa = _states[touch.a];
+  const ColliderState& sb = _states[touch.b];
+  BodyState* ba = sa.body >= 0 ? &_bodyStates[sa.body] : nullptr;
+  BodyState* bb = sb.body >= 0 ? &_bodyStates[sb.body] : nullptr;
+  float ia = ba ? ba->inverseMass : 0.f;
+  float ib = bb ? bb->inverseMass : 0.f;
+  float sum = ia + ib;
+  if (!(sum > 0)) return;
+  Vec3 n = contact.normal;
+  float depth = -contact.distance;
+  // Out along the normal, shared by inverse mass (kinematic and static sides do not move).
+  if (ia > 0) ba->correction += n * (depth * ia / sum);
+  if (ib > 0) bb->correction -= n * (depth * ib / sum);
+  Vec3 zero;
+  Vec3& va = ba ? ba->body->velocity : zero;
+  Vec3& vb = bb ? bb->body->velocity : zero;
+  float approach = Dot(va - vb, n);
+  if (approach < 0) {
+    float normalImpulse = -approach / sum;
+    if (ia > 0) va += n * (normalImpulse * ia);
+    if (ib > 0) vb -= n * (normalImpulse * ib);
+    Vec3 rel = va - vb;
+    Vec3 slide = rel - n * Dot(rel, n);
+    float speed = slide.Length();
+    if (speed > 1e-6f) {
+      float friction = std::min(speed / sum, _settings.friction * normalImpulse);
+      Vec3 impulse = slide * (friction / speed);
+      if (ia > 0) va -= impulse * ia;
+      if (ib > 0) vb += impulse * ib;
+    }
+  }
+  if (ia > 0) ba->touching = true;
+  if (ib > 0) bb->touching = true;
+}
+
+Vec3 PhysicsWorld::VelocityOf(const Collider& collider) const {
+  Rigidbody* body = collider.attachedRigidbody();
+  return body ? body->velocity : Vec3{};
+}
+
+void PhysicsWorld::UpdateContacts() {
+  _nextActive.clear();
+  _exits.clear();
+  _enters.clear();
+  auto enter = [&](const Touch& t) {
+    Collider* a = _states[t.a].collider;
+    Collider* b = _states[t.b].collider;
+    _nextActive.push_back({t.key, a, b, t.kind, false});
+    _enters.push_back({t.key, a, b, a->_id, b->_id, t.kind, t.contact, t.relativeVelocity});
+  };
+  auto exit = [&](const ActivePair& p) {
+    if (!p.entered) return;
+    _exits.push_back({p.key, p.a, p.b, p.a->_id, p.b->_id, p.kind, Contact{}, VelocityOf(*p.a) - VelocityOf(*p.b)});
+  };
+  std::size_t i = 0, j = 0;
+  while (i < _touches.size() || j < _active.size()) {
+    if (j == _active.size() || (i < _touches.size() && _touches[i].key < _active[j].key)) {
+      enter(_touches[i++]);
+    } else if (i == _touches.size() || _active[j].key < _touches[i].key) {
+      exit(_active[j++]);
+    } else {
+      if (_touches[i].kind == _active[j].kind) {
+        _nextActive.push_back(_active[j]);
+      } else {  // a collider became a trigger or stopped being one
+        exit(_active[j]);
+        enter(_touches[i]);
+      }
+      ++i;
+      ++j;
+    }
+  }
+  std::swap(_active, _nextActive);
+  for (std::size_t k = 0; k < _exits.size(); ++k) {
+    PendingEvent event = _exits[k];
+    Deliver(event, false);
+  }
+  for (std::size_t k = 0; k < _enters.size(); ++k) {
+    PendingEvent event = _enters[k];
+    Deliver(event, true);
+  }
+}
+
+bool PhysicsWorld::StillRegistered(const PendingEvent& event) const {
+  Collider* a = event.a.Get();
+  Collider* b = event.b.Get();
+  return a && b && a->_id == event.idA && b->_id == event.idB;
+}
+
+void PhysicsWorld::Deliver(const PendingEvent& event, bool enter) {
+  auto valid = [&] { return StillRegistered(event); };
+  if (!valid()) return;
+  if (enter) {
+    auto it = std::lower_bound(_active.begin(), _active.end(), event.key,
+                               [](const ActivePair& p, std::uint64_t key) { return p.key < key; });
+    if (it == _active.end() || it->key != event.key) return;
+    it->entered = true;
+  }
+  bool trigger = event.kind == Kind::Trigger;
+  const char* name = EventName(trigger, enter);
+  auto send = [&](const Ref<Collider>& self, const Ref<Collider>& other, float sign) {
+    Notify(*self.Get(), valid, [&](IContactListener& listener) {
+      Collider& o = *other.Get();
+      if (trigger) {
+        if (enter) listener.OnTriggerEnter(o);
+        else listener.OnTriggerExit(o);
+        return;
+      }
+      ContactPoint point{event.contact.point, event.contact.normal * sign, event.contact.distance};
+      Collision collision(o, o.attachedRigidbody(), event.relativeVelocity * sign, enter ? &point : nullptr);
+      if (enter) listener.OnCollisionEnter(collision);
+      else listener.OnCollisionExit(collision);
+    }, name);
+  };
+  send(event.a, event.b, 1.f);
+  if (valid()) send(event.b, event.a, -1.f);
+}
+
+void PhysicsWorld::NotifyExitOnLeave(const ActivePair& pair) {
+  Ref<Collider> a(pair.a), b(pair.b);
+  auto valid = [&] { return a.Get() && b.Get(); };
+  bool trigger = pair.kind == Kind::Trigger;
+  const char* name = EventName(trigger, false);
+  auto send = [&](const Ref<Collider>& self, const Ref<Collider>& other) {
+    Notify(*self.Get(), valid, [&](IContactListener& listener) {
+      Collider& o = *other.Get();
+      if (trigger) {
+        listener.OnTriggerExit(o);
+        return;
+      }
+      Collision collision(o, o.attachedRigidbody(), VelocityOf(*self.Get()) - VelocityOf(o), nullptr);
+      listener.OnCollisionExit(collision);
+    }, name);
+  };
+  if (valid()) send(a, b);
+  if (valid()) send(b, a);
+}
+
+template <class Valid, class Call>
+void PhysicsWorld::Notify(Collider& side, Valid&& valid, Call&& call, const char* eventName) {
+  std::size_t base = _listeners.size();
+  auto collect = [this](const SceneObject& object) {
+    for (const auto& c : object.Components())
+      if (auto* l = dynamic_cast<IContactListener*>(c.get())) _listeners.push_back({Ref<Component>(c.get()), l});
+  };
+  collect(side.Owner());
+  if (Rigidbody* body = side.attachedRigidbody(); body && &body->Owner() != &side.Owner()) collect(body->Owner());
+  std::size_t end = _listeners.size();
+  for (std::size_t k = base; k < end && valid(); ++k) {
+    Listener entry = _listeners[k];  // a copy: nested deliveries may grow the stack
+    Component* component = entry.component.Get();
+    if (!component || !component->IsActiveAndEnabled()) continue;
+    try {
+      call(*entry.listener);
+    } catch (const std::exception& error) {
+      log::Error("Error in " + component->DebugName() + "." + eventName + ": " + error.what());
+    }
+  }
+  _listeners.erase(_listeners.begin() + static_cast<std::ptrdiff_t>(base), _listeners.end());
+}
+
+// --- queries
+
+bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, LayerMask mask,
+                           QueryTriggers triggers) const {
+  float len = direction.Length();
+  if (len < 1e-9f || !(maxDistance >= 0)) return false;
+  Vec3 d = direction / len;
+  bool found = false;
+  RayHit best;
+  best.distance = maxDistance;
+  for (Collider* c : _colliders) {
+    if (!(mask & LayerBit(c->Owner().Layer()))) continue;
+    if (triggers == QueryTriggers::Ignore && c->isTrigger) continue;
+    RayHit h;
+    if (!CastRay(c->Shape(), origin, d, best.distance, h)) continue;
+    if (found && !(h.distance < best.distance)) continue;
+    found = true;
+    best = h;
+    hit.collider = c;
+  }
+  if (found) {
+    hit.distance = best.distance;
+    hit.point = best.point;
+    hit.normal = best.normal;
+  }
+  return found;
+}
+
+template <class Accept>
+bool PhysicsWorld::Sweep(const Moving* moving, std::size_t count, Vec3 direction, float maxDistance, bool useMatrix,
+                         Accept&& accept, RaycastHit& hit) const {
+  float len = direction.Length();
+  if (count == 0 || len < 1e-9f || !(maxDistance > 0)) return false;
+  Vec3 dir = direction / len;
+  bool found = false;
+  float best = maxDistance;
+  for (Collider* c : _colliders) {
+    if (!accept(*c)) continue;
+    WorldShape target = c->Shape();
+    Aabb targetBounds = target.Bounds();
+    int layer = c->Owner().Layer();
+    for (std::size_t m = 0; m < count; ++m) {
+      const WorldShape& shape = moving[m].shape;
+      if (useMatrix && !_settings.LayersInteract(moving[m].layer, layer)) continue;
+      Aabb start = shape.Bounds();
+      if (!start.Union(start.Translated(dir * best)).Overlaps(targetBounds)) continue;
+      if (Overlaps(shape, target)) continue;  // already touching: not in the way
+      // Samples no farther apart than half the moving shape's thinnest half extent cannot step
+      // over anything; the first overlapping sample is then narrowed down by bisection.
+      float step = std::max(0.5f * shape.MinHalfExtent(), 1e-3f);
+      float lo = 0, hi = -1;
+      for (float s = std::min(step, best);; s = std::min(s + step, best)) {
+        if (Overlaps(shape.Translated(dir * s), target)) {
+          hi = s;
+          break;
+        }
+        lo = s;
+        if (s >= best) break;
+      }
+      if (hi < 0) continue;
+      for (int k = 0; k < 40 && hi - lo > 1e-5f; ++k) {
+        float mid = 0.5f * (lo + hi);
+        (Overlaps(shape.Translated(dir * mid), target) ? hi : lo) = mid;
+      }
+      if (found && !(lo < best)) continue;
+      Contact contact;
+      (void)FindContact(shape.Translated(dir * hi), target, kContactOffset, contact);
+      found = true;
+      best = lo;
+      hit.collider = c;
+      hit.distance = lo;
+      hit.normal = contact.normal;
+      hit.point = contact.point;
+    }
+  }
+  return found;
+}
+
+bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, RaycastHit& hit,
+                              LayerMask mask, QueryTriggers triggers) const {
+  if (!(radius > 0)) return Raycast(origin, direction, maxDistance, hit, mask, triggers);
+  Moving probe{WorldShape::Sphere(origin, radius), 0};
+  return Sweep(&probe, 1, direction, maxDistance, false, [&](const Collider& c) {
+    return (mask & LayerBit(c.Owner().Layer())) && (triggers == QueryTriggers::Collide || !c.isTrigger);
+  }, hit);
+}
+
+bool PhysicsWorld::SweepBody(const Rigidbody& body, Vec3 direction, float maxDistance, SweepHit& hit) const {
+  std::vector<Moving> moving;
+  for (Collider* c : _colliders)
+    if (!c->isTrigger && c->attachedRigidbody() == &body) moving.push_back({c->Shape(), c->Owner().Layer()});
+  return Sweep(moving.data(), moving.size(), direction, maxDistance, true, [&](const Collider& c) {
+    return !c.isTrigger && c.attachedRigidbody() != &body;
+  }, hit);
+}
+
+float PhysicsWorld::EnclosingRadius(const Rigidbody& body) const {
+  Vec3 p = body.GetTransform().Position();
+  float r = 0;
+  for (Collider* c : _colliders)
+    if (c->attachedRigidbody() == &body) r = std::max(r, c->Shape().EnclosingRadius(p));
+  return r;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, LayerMask mask,
+                                                   QueryTriggers triggers) const {
+  std::vector<Collider*> out;
+  OverlapSphere(center, radius, out, mask, triggers);
+  return out;
+}
+
+void PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, LayerMask mask,
+                                 QueryTriggers triggers) const {
+  out.clear();
+  WorldShape probe = WorldShape::Sphere(center, std::max(radius, 0.f));
+  Aabb bounds = probe.Bounds();
+  for (Collider* c : _colliders) {
+    if (!(mask & LayerBit(c->Owner().Layer()))) continue;
+    if (triggers == QueryTriggers::Ignore && c->isTrigger) continue;
+    WorldShape shape = c->Shape();
+    if (bounds.Overlaps(shape.Bounds()) && Overlaps(probe, shape)) out.push_back(c);
+  }
+}
+
+}  // namespace engine::physics

@@ -1,0 +1,189 @@
+#pragma once
+// The physics of one engine: its colliders and rigidbodies, the contact step and the queries.
+// Made by `engine.Extension<PhysicsWorld>()` (colliders and bodies do it when they first
+// register); it reads assets/physics_settings.json when there is one, and hooks its step after
+// the components' FixedUpdate on every physics step.
+//
+// One step:
+//  1. bodies move: kinematic ones to where code put them (reporting that move as their velocity),
+//     dynamic ones by their velocity after forces, gravity and drag;
+//  2. every collider's world shape and bounds are computed and put in a spatial hash; each
+//     collider with a body looks up its neighbours, so static pairs are never even looked at;
+//  3. pairs are kept when their layers interact and they are on different bodies (or one is
+//     static), then tested exactly (see narrow_phase.h): a pair with a trigger when it overlaps,
+//     a solid pair with a dynamic body when it is within a contact offset (1 cm);
+//  4. dynamic bodies are pushed out of the solids they overlap (a few passes, in pair order),
+//     losing their velocity into the contact and some along it (Coulomb friction);
+//  5. events, compared with the previous step's touching pairs: every exit first, then every
+//     enter; each list in pair order.
+//
+// Order of pairs: by the registration order of the colliders (the earlier-registered collider of
+// each pair first, then the other), which follows the order components were enabled in. An
+// event goes to the earlier collider's side first, then the other's. A side is the components of
+// the collider's object, then those of its rigidbody's object if that is another one, that
+// implement IContactListener and are enabled.
+//
+// A collider that leaves (disabled, its object deactivated, destroyed) ends its contacts at once,
+// from its OnDisable: exits go to both sides (its own side only hears them if its listeners are
+// still enabled; an object being destroyed or deactivated has already stopped its own). No event
+// ever names a collider that is gone: each delivery checks that both colliders are still there
+// (and for step events, still registered); a listener that removes a collider cuts short the
+// events that would have named it.
+//
+// Queries see colliders where their transforms are now (not where the last step left them).
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/object.h"
+#include "platform/physics/contact_listener.h"
+#include "platform/physics/hits.h"
+#include "platform/physics/narrow_phase.h"
+#include "platform/physics/physics_settings.h"
+#include "platform/physics/spatial_hash.h"
+
+namespace engine {
+class Engine;
+class Component;
+}  // namespace engine
+
+namespace engine::physics {
+
+class Collider;
+class Rigidbody;
+
+class PhysicsWorld {
+ public:
+  explicit PhysicsWorld(Engine& engine);
+  ~PhysicsWorld();
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  [[nodiscard]] const PhysicsSettings& Settings() const { return _settings; }
+  void SetSettings(const PhysicsSettings& settings) { _settings = settings; }
+  void SetGravity(Vec3 gravity) { _settings.gravity = gravity; }
+  void IgnoreLayerCollision(int a, int b, bool ignore = true) { _settings.SetLayersInteract(a, b, !ignore); }
+  [[nodiscard]] bool GetIgnoreLayerCollision(int a, int b) const { return !_settings.LayersInteract(a, b); }
+
+  // The nearest collider hit by the ray (unit or not), on the layers of `mask`; ties go to the
+  // earlier-registered collider.
+  bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, LayerMask mask = kAllLayers,
+               QueryTriggers triggers = QueryTriggers::Collide) const;
+  // A sphere moved along the ray: the first collider it would touch (ones it already overlaps
+  // are not reported), with the distance it can travel.
+  bool SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, RaycastHit& hit,
+                  LayerMask mask = kAllLayers, QueryTriggers triggers = QueryTriggers::Collide) const;
+  // Colliders touching the sphere, in registration order.
+  [[nodiscard]] std::vector<Collider*> OverlapSphere(Vec3 center, float radius, LayerMask mask = kAllLayers,
+                                                     QueryTriggers triggers = QueryTriggers::Collide) const;
+  // The same into a caller's list (cleared first), so a per-frame query need not allocate.
+  void OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, LayerMask mask = kAllLayers,
+                     QueryTriggers triggers = QueryTriggers::Collide) const;
+
+  // Registered colliders and bodies, in registration order.
+  [[nodiscard]] const std::vector<Collider*>& Colliders() const { return _colliders; }
+  [[nodiscard]] const std::vector<Rigidbody*>& Bodies() const { return _bodies; }
+  // Pairs touching since the last step (triggers overlapping, solids in contact).
+  [[nodiscard]] std::size_t TouchingPairCount() const { return _active.size(); }
+  [[nodiscard]] long StepCount() const { return _steps; }
+
+ private:
+  friend class Collider;
+  friend class Rigidbody;
+
+  enum class Kind : std::uint8_t { Trigger, Collision };
+
+  struct ColliderState {
+    Collider* collider;
+    WorldShape shape;
+    int body;  // index into _bodyStates, -1 for static
+    int layer;
+    bool trigger;
+  };
+  struct BodyState {
+    Rigidbody* body;
+    Vec3 correction;
+    float inverseMass;  // 0 for kinematic bodies
+    bool touching;
+  };
+  struct Touch {
+    std::uint64_t key;
+    std::uint32_t a, b;  // collider slots, a < b
+    Kind kind;
+    Contact contact;
+    Vec3 relativeVelocity;  // a's minus b's
+  };
+  struct ActivePair {
+    std::uint64_t key;
+    Collider* a;
+    Collider* b;
+    Kind kind;
+    bool entered;  // its enter was delivered, so it is owed an exit
+  };
+  struct PendingEvent {
+    std::uint64_t key;
+    Ref<Collider> a, b;
+    std::uint32_t idA, idB;
+    Kind kind;
+    Contact contact;
+    Vec3 relativeVelocity;
+  };
+  struct Listener {
+    Ref<Component> component;
+    IContactListener* listener;
+  };
+
+  void Register(Collider& collider);
+  void Unregister(Collider& collider, bool notify);
+  void Register(Rigidbody& body);
+  void Unregister(Rigidbody& body);
+
+  void Step();
+  void MoveBodies(float dt);
+  void GatherColliders();
+  void FindPairs();
+  void Solve(float dt);
+  void UpdateContacts();
+  void Resolve(const Touch& touch, const Contact& contact);
+  [[nodiscard]] WorldShape CurrentShape(std::uint32_t slot) const;
+
+  bool SweepBody(const Rigidbody& body, Vec3 direction, float maxDistance, SweepHit& hit) const;
+  struct Moving {
+    WorldShape shape;
+    int layer;
+  };
+  // The first of `moving` (all moved together) to touch a collider that `accept`s; layers are
+  // checked against the collision matrix when `useMatrix`.
+  template <class Accept>
+  bool Sweep(const Moving* moving, std::size_t count, Vec3 direction, float maxDistance, bool useMatrix,
+             Accept&& accept, RaycastHit& hit) const;
+  [[nodiscard]] float EnclosingRadius(const Rigidbody& body) const;
+
+  void Deliver(const PendingEvent& event, bool enter);
+  [[nodiscard]] bool StillRegistered(const PendingEvent& event) const;
+  void NotifyExitOnLeave(const ActivePair& pair);
+  template <class Valid, class Call>
+  void Notify(Collider& side, Valid&& valid, Call&& call, const char* eventName);
+  [[nodiscard]] Vec3 VelocityOf(const Collider& collider) const;
+
+  Engine& _engine;
+  PhysicsSettings _settings;
+  std::vector<Collider*> _colliders;  // by registration id
+  std::vector<Rigidbody*> _bodies;    // by registration id
+  std::uint32_t _nextColliderId = 0;
+  std::uint32_t _nextBodyId = 0;
+  long _steps = 0;
+
+  // Step buffers, kept between steps for their capacity.
+  std::vector<ColliderState> _states;
+  std::vector<BodyState> _bodyStates;
+  SpatialHash _hash;
+  std::vector<std::uint64_t> _candidates;  // slot pairs (a << 32 | b)
+  std::vector<Touch> _touches;
+  std::vector<ActivePair> _active;  // touching pairs by key
+  std::vector<ActivePair> _nextActive;
+  std::vector<PendingEvent> _exits;
+  std::vector<PendingEvent> _enters;
+  std::vector<Listener> _listeners;  // a stack: nested deliveries push above their caller's
+};
+
+}  // namespace engine::physics

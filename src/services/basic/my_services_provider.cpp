@@ -1,0 +1,11 @@
+#include "services/basic/my_services_provider.h"
+
+namespace mh {
+
+std::unique_ptr<engine::ecs::SystemCollection> MyServicesProvider::GetSystems(engine::ecs::World& world,
+                                                                              engine::ecs::SystemCollection&,
+                                                                              engine::ecs::SystemCollection&) {
+  return std::make_unique<engine::ecs::SystemCollection>(world, kCollectionName);
+}
+
+}  // namespace mh

@@ -1,0 +1,12 @@
+#include "services/camera_switcher/camera_switcher_service_provider.h"
+
+namespace mh {
+
+std::unique_ptr<engine::ecs::SystemCollection> CameraSwitcherServiceProvider::GetSystems(
+    engine::ecs::World& world, engine::ecs::SystemCollection&, engine::ecs::SystemCollection&) {
+  auto systems = std::make_unique<engine::ecs::SystemCollection>(world, kCollectionName);
+  if (!EnsureAppContainer()) return systems;
+  return systems;
+}
+
+}  // namespace mh

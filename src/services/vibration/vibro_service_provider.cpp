@@ -1,0 +1,13 @@
+#include "services/vibration/vibro_service_provider.h"
+
+namespace mh {
+
+std::unique_ptr<engine::ecs::SystemCollection> VibroServiceProvider::GetSystems(engine::ecs::World& world,
+                                                                                engine::ecs::SystemCollection&,
+                                                                                engine::ecs::SystemCollection&) {
+  auto systems = std::make_unique<engine::ecs::SystemCollection>(world, kCollectionName);
+  if (!EnsureAppContainer()) return systems;
+  return systems;
+}
+
+}  // namespace mh

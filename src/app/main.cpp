@@ -11,6 +11,7 @@
 #include "frame/runner/ecs_startup.h"
 #include "frame/runner/system_listing.h"
 #include "platform/content/content_error.h"
+#include "platform/host/engine_content.h"
 #include "platform/log/log.h"
 #include "platform/prefs/sqlite_store.h"
 #include "platform/scene/engine.h"
@@ -50,6 +51,7 @@ int Run(const mh::app::Options& options) {
   double seconds = options.seconds.value_or(60.0);
 
   engine::Engine engine({assets, options.seed});
+  engine::RegisterEngineContent(engine.Registry());
   mh::RegisterGameContent(engine.Registry());
   std::filesystem::path saveDir = options.saveDir.empty() ? DefaultSaveDir() : std::filesystem::path(options.saveDir);
   engine.SetPrefs(engine::prefs::SqliteStore::Open(saveDir));

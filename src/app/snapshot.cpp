@@ -4,6 +4,8 @@
 
 #include "frame/runner/ecs_startup.h"
 #include "frame/states/game_states.h"
+#include "screens/levels/level_components.h"
+#include "screens/levels/progression_info.h"
 #include "platform/scene/engine.h"
 
 namespace mh::app {
@@ -42,6 +44,12 @@ std::string BuildSnapshot(engine::Engine& engine) {
   EcsStartup* runner = FindRunner(engine);
   out["state"] = runner ? StateName(*runner->World()) : "Boot";
   out["entities"] = runner ? runner->World()->EntityCount() : 0;
+  if (runner) {
+    engine::ecs::World& world = *runner->World();
+    out["level"] = ProgressionInfo::CurrentLevel;
+    for (engine::ecs::Entity e : world.Filter<StreamedLevelAsset, AssetSpawnedTag>().Exc<CleanEntityTag>().End())
+      out["levelAddress"] = world.Get<StreamedLevelAsset>(e).TargetAddres;
+  }
   return out.dump(2) + "\n";
 }
 

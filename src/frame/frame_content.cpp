@@ -1,6 +1,9 @@
 #include "frame/frame_content.h"
 
+#include "defence/config/config_content.h"
+#include "economy/physics/trigger_exit.h"
 #include "economy/providers/arcade_idle_mechanic_provider.h"
+#include "frame/physics/physics_listeners.h"
 #include "frame/containers/installers.h"
 #include "frame/containers/mono_container.h"
 #include "frame/lifetime/objects_lifetime_service_provider.h"
@@ -14,6 +17,8 @@
 #include "frame/views/view_element.h"
 #include "frame/views/view_hub_provider.h"
 #include "platform/content/registry.h"
+#include "screens/levels/level_list_content.h"
+#include "screens/levels/level_spawner_provider.h"
 #include "screens/ui_core/ui_core_systems_provider.h"
 #include "services/basic/my_services_provider.h"
 #include "services/camera_switcher/camera_switcher_service_provider.h"
@@ -36,13 +41,22 @@ void RegisterGameContent(engine::content::ContentRegistry& registry) {
   registry.RegisterComponent<EcsStartup>("EcsStartup");
   registry.RegisterAsset<ObjectsLifetimeServiceProvider>("ObjectsLifetimeServiceProvider");
 
+  RegisterDefenceConfigContent(registry);
+  RegisterLevelListContent(registry);
+
   registry.RegisterComponent<ViewElement>("ViewElement");
   registry.RegisterComponent<EntityRef>("EntityRef");
+  registry.RegisterComponent<TriggerListener>("TriggerListener");
+  registry.RegisterComponent<CollisionListener>("CollisionListener");
+  registry.RegisterComponent<TriggerExitListener>("TriggerExitListener");
+  registry.RegisterComponent<RigidbodyRef>("RigidbodyRef");
+  registry.RegisterComponent<ColliderRef>("ColliderRef");
 
   // System providers.
   registry.RegisterAsset<MurkholdProvider>("MurkholdProvider");
   registry.RegisterAsset<ArcadeIdleMechanicProvider>("ArcadeIdleMechanicProvider");
   registry.RegisterAsset<LateArcadeIdleMechanicProvider>("LateArcadeIdleMechanicProvider");
+  registry.RegisterComponent<LevelSpawnerProvider>("LevelSpawnerProvider");
   registry.RegisterComponent<UICoreSystemsProvider>("UICoreSystemsProvider");
   registry.RegisterAsset<MyServicesProvider>("MyServicesProvider");
   registry.RegisterComponent<RoutineRunner>("RoutineRunner");

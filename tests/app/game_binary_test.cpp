@@ -73,6 +73,28 @@ TEST_F(GameBinary, HeadlessRunReachesTheGameSceneAndWritesItsSnapshot) {
   EXPECT_TRUE(std::filesystem::exists(save.Root() / "prefs.sqlite"));
 }
 
+TEST_F(GameBinary, TheStoredLevelNumberPicksTheLevelThatSpawns) {
+  std::filesystem::path state = save.Root() / "s.json";
+  Result first = RunGame("--headless --seconds 3 --state-out " + state.string() + " " + SaveDir());
+  ASSERT_EQ(first.status, 0) << first.output;
+  nlohmann::json s = nlohmann::json::parse(ReadFile(state));
+  EXPECT_EQ(s["level"], 0);
+  EXPECT_EQ(s["levelAddress"], "levels/level_01.json");
+  EXPECT_GT(s["entities"].get<int>(), 20) << "the level's entities";
+  double requested = LoggedAt(first.output, "Scene 1 \"game\" loaded");
+  double spawned = LoggedAt(first.output, "spawned levels/level_01.json");
+  ASSERT_GE(spawned, 0) << first.output;
+  EXPECT_GE(spawned - requested, 0.3);
+
+  std::string setLevel = "sqlite3 " + (save.Root() / "prefs.sqlite").string() +
+                         " \"insert or replace into prefs values('ls_current_level', 1)\"";
+  ASSERT_EQ(std::system(setLevel.c_str()), 0);
+  ASSERT_EQ(RunGame("--headless --seconds 3 --state-out " + state.string() + " " + SaveDir()).status, 0);
+  s = nlohmann::json::parse(ReadFile(state));
+  EXPECT_EQ(s["level"], 1);
+  EXPECT_EQ(s["levelAddress"], "levels/level_02.json");
+}
+
 TEST_F(GameBinary, SameSeedAndSaveGiveTheSameSnapshot) {
   std::filesystem::path a = save.Root() / "a.json", b = save.Root() / "b.json";
   ASSERT_EQ(RunGame("--headless --seconds 1.5 --seed 3 --state-out " + a.string() + " " + SaveDir()).status, 0);
@@ -103,6 +125,10 @@ TEST_F(GameBinary, PrintSystemsListsTheCollectionsInRunOrderAndExits) {
       "UpdateSystems\tMHGame\tStateCleanupSystem\n"
       "UpdateSystems\tMHGame\tOnNextLevelEnter\n"
       "UpdateSystems\tMHGame\tTimedDestructorSystem\n"
+      "UpdateSystems\tLevelSpawner\tremove:LevelSpawnedSignal\n"
+      "UpdateSystems\tLevelSpawner\tStreamedLevelSpawner\n"
+      "UpdateSystems\tLevelSpawner\tremove:SpawnLevelSignal\n"
+      "UpdateSystems\tLevelSpawner\tSpawnedLevelCleanupSystem\n"
       "UpdateSystems\tObjectsLifetimeService\tTimedDestruction\n"
       "UpdateSystems\tObjectsLifetimeService\tTimedDestructorSystem\n"
       "UpdateSystems\tUpdateSystemsEndFrame\tremove:TriggerExit\n"

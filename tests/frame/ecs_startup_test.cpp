@@ -232,10 +232,13 @@ TEST_F(RunnerTest, ARemovalInsideAProviderCollectionActsWhereItStands) {
 
 TEST_F(RunnerTest, UpdateSystemsReadThePreviousFramesTimeAndLateSystemsTheCurrent) {
   MakeAppContainer();
-  std::vector<float> updateDeltas, lateDeltas, fixedSteps;
+  std::vector<float> updateDeltas, updateTimes, lateDeltas, fixedSteps;
   AddProvider(Runner().SystemProviders(), "U").build = [&](SystemCollection& own, SystemCollection&,
                                                            SystemCollection&) {
-    own.Add<Probe>([&](World&, TimeService& t) { updateDeltas.push_back(t.DeltaTime); });
+    own.Add<Probe>([&](World&, TimeService& t) {
+      updateDeltas.push_back(t.DeltaTime);
+      updateTimes.push_back(t.Time);
+    });
   };
   AddProvider(Runner().LateUpdateSystemProviders(), "L").build = [&](SystemCollection& own, SystemCollection&,
                                                                      SystemCollection&) {
@@ -245,10 +248,13 @@ TEST_F(RunnerTest, UpdateSystemsReadThePreviousFramesTimeAndLateSystemsTheCurren
                                                                       SystemCollection&) {
     own.Add<Probe>([&](World&, TimeService& t) { fixedSteps.push_back(t.FixedDeltaTime); });
   };
+  RunFrames(5);  // the clock has moved on before the runner is built
+  const float builtAt = static_cast<float>(engine.GetTime().time);
   Enable();
   RunFrames(3);
   ASSERT_EQ(updateDeltas.size(), 3u);
   EXPECT_EQ(updateDeltas[0], 0.f);
+  EXPECT_FLOAT_EQ(updateTimes[0], builtAt) << "the first frame's clock is the engine's, not 0";
   EXPECT_FLOAT_EQ(updateDeltas[1], kFrame);
   EXPECT_FLOAT_EQ(lateDeltas[0], kFrame);
   ASSERT_GE(fixedSteps.size(), 2u);

@@ -8,6 +8,7 @@
 
 #include "economy/providers/arcade_idle_mechanic_provider.h"
 #include "frame/containers/mono_container.h"
+#include "frame/lifetime/destroy_tag.h"
 #include "frame/order/murkhold_provider.h"
 #include "frame/runner/ecs_startup.h"
 #include "frame/runner/systems_provider.h"
@@ -320,6 +321,20 @@ TEST(SystemOrder, EveryProviderRemovesOnlyItsSignalsInItsOrder) {
     EXPECT_EQ(own->Name(), collectionName);
     CheckRemovals(collectionName, endFrame);
   }
+}
+
+TEST(SystemOrder, ASystemListedTwiceRunsTwicePerFrame) {
+  testsupport::GameScene game;
+  ASSERT_TRUE(game.Run());
+  game.Frames(2);  // the time service now holds a whole frame
+  engine::ecs::World& world = *game.Runner()->World();
+  engine::ecs::Entity e = world.NewEntity();
+  world.Add<DestroyTag>(e).DestroyTime = 3.5f / 60.f;
+  game.Frames(1);  // two destructors: two frames of time counted
+  ASSERT_TRUE(world.IsAlive(e));
+  EXPECT_NEAR(world.Get<DestroyTag>(e).DestroyTime, 1.5f / 60.f, 1e-5f);
+  game.Frames(1);
+  EXPECT_FALSE(world.IsAlive(e));
 }
 
 }  // namespace mh::order_test

@@ -8,13 +8,17 @@
 #include "frame/runner/ecs_startup.h"
 #include "frame/runner/systems_provider.h"
 #include "platform/ecs/collection.h"
+#include "platform/host/engine_content.h"
 #include "platform/scene/engine.h"
 
 namespace testsupport {
 
 class GameScene {
  public:
-  GameScene() : engine({MURKHOLD_ASSETS_DIR, 1}) { mh::RegisterGameContent(engine.Registry()); }
+  GameScene() : engine({MURKHOLD_ASSETS_DIR, 1}) {
+    engine::RegisterEngineContent(engine.Registry());
+    mh::RegisterGameContent(engine.Registry());
+  }
 
   // Runs frames until the runner is built (at most `frames`); false if it never was.
   bool Run(int frames = 180) {

@@ -32,6 +32,9 @@ void EcsStartup::OnEnable() {
   _fixedUpdateSystems->Add<FixedTimeSystem>(engineTime);
 
   _time = std::make_unique<TimeService>();
+  // The first frame reads no frame delta (0), but the clock already stands where the engine's
+  // does: a countdown started in that frame (the level's 0.3 s) then measures real time.
+  _time->Time = static_cast<float>(engineTime.time);
   _updateSystems->Inject<TimeService>(_time.get());
   _fixedUpdateSystems->Inject<TimeService>(_time.get());
   _lateUpdateSystems->Inject<TimeService>(_time.get());

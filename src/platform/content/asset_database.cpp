@@ -57,11 +57,19 @@ std::shared_ptr<const json> AssetDatabase::ReadJson(const std::string& requested
   if (!in) throw ContentError(path, "", "cannot read the file (under " + _root.string() + ")");
   std::stringstream text;
   text << in.rdbuf();
-  auto document = std::make_shared<json>(json::parse(text.str(), nullptr, false));
+  return ParseJson(path, text.str());
+}
+
+std::shared_ptr<const json> AssetDatabase::ParseJson(const std::string& requested, const std::string& text) {
+  (void)Resolve(requested);
+  const std::string path = NormalForm(requested);
+  auto cached = _documents.find(path);
+  if (cached != _documents.end()) return cached->second;
+  auto document = std::make_shared<json>(json::parse(text, nullptr, false));
   if (document->is_discarded()) {
     // Parse again with exceptions on, only to get the position of the fault.
     try {
-      json reparsed = json::parse(text.str());
+      json reparsed = json::parse(text);
       (void)reparsed;
     } catch (const json::parse_error& error) {
       throw ContentError(path, "", std::string("not valid JSON: ") + error.what());
@@ -128,6 +136,13 @@ std::vector<std::string> AssetDatabase::ListFolder(const std::string& folder) co
 void AssetDatabase::Clear() {
   _assets.clear();
   _documents.clear();
+}
+
+bool AssetDatabase::Unload(const std::string& path) {
+  const std::string key = NormalForm(path);
+  const bool hadAsset = _assets.erase(key) > 0;
+  const bool hadDocument = _documents.erase(key) > 0;
+  return hadAsset || hadDocument;
 }
 
 void Asset::ReadFields(FieldReader&) {}

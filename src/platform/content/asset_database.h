@@ -40,6 +40,10 @@ class AssetDatabase {
   [[nodiscard]] const std::filesystem::path& Root() const { return _root; }
   // The parsed file; throws ContentError when it is missing or not JSON.
   [[nodiscard]] std::shared_ptr<const nlohmann::json> ReadJson(const std::string& path);
+  // The parsed file from text the caller read itself (streaming reads in pieces over frames);
+  // kept as ReadJson keeps it. A file already parsed keeps its document and `text` is ignored.
+  // Throws ContentError when the text is not JSON.
+  [[nodiscard]] std::shared_ptr<const nlohmann::json> ParseJson(const std::string& path, const std::string& text);
   [[nodiscard]] bool Exists(const std::string& path) const;
   // The shared instance of the asset or template at `path`; throws ContentError on bad content.
   Asset& Load(const std::string& path);
@@ -49,6 +53,10 @@ class AssetDatabase {
   [[nodiscard]] std::vector<std::string> ListFolder(const std::string& folder) const;
   // Forgets every loaded instance and parsed file (a new run).
   void Clear();
+  // Forgets the shared instance and parsed file at `path` (true if there was either): the next
+  // Load reads the file again and makes a new instance. References to the forgotten instance must
+  // not be kept (a Ref turns null, a plain pointer dangles); streaming unloads only templates.
+  bool Unload(const std::string& path);
 
  private:
   [[nodiscard]] std::filesystem::path Resolve(const std::string& path) const;

@@ -18,8 +18,12 @@ Collider::~Collider() {
 Aabb Collider::Bounds() const { return Shape().Bounds(); }
 
 Rigidbody* Collider::attachedRigidbody() const {
-  Rigidbody* body = Owner().GetComponentInParent<Rigidbody>();
-  return body && body->_id ? body : nullptr;
+  if (_world) return _world->BodyOf(*this);
+  // Not registered (yet): the same answer from the hierarchy.
+  for (const Transform* t = &GetTransform(); t; t = t->Parent())
+    for (Rigidbody* body : t->Object().GetComponents<Rigidbody>())
+      if (body->_id) return body;
+  return nullptr;
 }
 
 void Collider::ReadFields(content::FieldReader& reader) {

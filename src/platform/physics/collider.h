@@ -5,8 +5,8 @@
 // - A collider takes part in physics while it is enabled and its object active: it registers with
 //   the engine's PhysicsWorld on OnEnable and leaves it on OnDisable (and so before destruction).
 //   Leaving while touching something ends those contacts at once (see PhysicsWorld).
-// - It belongs to the nearest Rigidbody on its object or a parent (the attached rigidbody), when
-//   that body is enabled; otherwise it is static.
+// - It belongs to the nearest enabled Rigidbody on its object or a parent (the attached
+//   rigidbody); without one it is static.
 // - A trigger reports overlaps and never pushes anything.
 #include <cstdint>
 

@@ -100,6 +100,7 @@ void PhysicsWorld::Register(Rigidbody& body) {
   body._id = ++_nextBodyId;
   body._fresh = true;
   _bodies.push_back(&body);
+  _bodyByObject.emplace(&body.Owner(), &body);  // a second body on one object stays second
 }
 
 void PhysicsWorld::Unregister(Rigidbody& body) {
@@ -109,6 +110,22 @@ void PhysicsWorld::Unregister(Rigidbody& body) {
                              [](const Rigidbody* b, std::uint32_t value) { return b->_id < value; });
   if (it != _bodies.end() && *it == &body) _bodies.erase(it);
   body._id = 0;
+  auto entry = _bodyByObject.find(&body.Owner());
+  if (entry != _bodyByObject.end() && entry->second == &body) {
+    _bodyByObject.erase(entry);
+    for (Rigidbody* other : _bodies)
+      if (&other->Owner() == &body.Owner()) {
+        _bodyByObject.emplace(&body.Owner(), other);
+        break;
+      }
+  }
+}
+
+Rigidbody* PhysicsWorld::BodyOf(const Collider& collider) const {
+  if (_bodyByObject.empty()) return nullptr;
+  for (const Transform* t = &collider.GetTransform(); t; t = t->Parent())
+    if (auto it = _bodyByObject.find(&t->Object()); it != _bodyByObject.end()) return it->second;
+  return nullptr;
 }
 
 // --- the step
@@ -175,26 +192,25 @@ void PhysicsWorld::GatherColliders() {
   _hash.Reset(_settings.cellSize);
   for (Collider* c : _colliders) {
     WorldShape shape = c->ShapeFor(Pose::Of(c->GetTransform()));
-    Rigidbody* body = c->attachedRigidbody();
-    _states.push_back({c, shape, body ? static_cast<int>(body->_slot) : -1, c->Owner().Layer(), c->isTrigger});
-    _hash.Insert(shape.Bounds());
+    Rigidbody* body = BodyOf(*c);
+    int slot = body ? static_cast<int>(body->_slot) : -1;
+    bool dynamic = body && _bodyStates[slot].inverseMass > 0;
+    _states.push_back({c, shape, slot, c->Owner().Layer(), c->isTrigger, dynamic});
+    _hash.Insert(shape.Bounds(), body != nullptr);
   }
   _hash.Build();
 }
 
 void PhysicsWorld::FindPairs() {
   _candidates.clear();
-  for (std::uint32_t i = 0; i < _states.size(); ++i) {
-    const ColliderState& s = _states[i];
-    if (s.body < 0) continue;  // static colliders only ever answer
-    _hash.Query(i, [&](std::uint32_t j) {
-      const ColliderState& o = _states[j];
-      if (o.body >= 0 && j < i) return;  // j asked already
-      if (o.body == s.body) return;
-      if (!_settings.LayersInteract(s.layer, o.layer)) return;
-      _candidates.push_back(std::uint64_t{std::min(i, j)} << 32 | std::max(i, j));
-    });
-  }
+  _hash.ForEachPair([&](std::uint32_t i, std::uint32_t j) {
+    const ColliderState& a = _states[i];
+    const ColliderState& b = _states[j];
+    if (a.body == b.body) return;  // one body's own colliders
+    if (!a.trigger && !b.trigger && !a.dynamic && !b.dynamic) return;  // solids that nothing moves apart
+    if (!_settings.LayersInteract(a.layer, b.layer)) return;
+    _candidates.push_back(std::uint64_t{i} << 32 | j);
+  });
   std::sort(_candidates.begin(), _candidates.end());
 
   _touches.clear();
@@ -207,9 +223,6 @@ void PhysicsWorld::FindPairs() {
     if (sa.trigger || sb.trigger) {
       if (!FindContact(sa.shape, sb.shape, 0.f, t.contact)) continue;
     } else {
-      bool dynamicA = sa.body >= 0 && _bodyStates[sa.body].inverseMass > 0;
-      bool dynamicB = sb.body >= 0 && _bodyStates[sb.body].inverseMass > 0;
-      if (!dynamicA && !dynamicB) continue;
       if (!FindContact(sa.shape, sb.shape, kContactOffset, t.contact)) continue;
       t.kind = Kind::Collision;
     }
@@ -282,7 +295,7 @@ void PhysicsWorld::Resolve(const Touch& touch, const Contact& contact) {
 }
 
 Vec3 PhysicsWorld::VelocityOf(const Collider& collider) const {
-  Rigidbody* body = collider.attachedRigidbody();
+  Rigidbody* body = BodyOf(collider);
   return body ? body->velocity : Vec3{};
 }
 
@@ -396,7 +409,8 @@ void PhysicsWorld::Notify(Collider& side, Valid&& valid, Call&& call, const char
   for (std::size_t k = base; k < end && valid(); ++k) {
     Listener entry = _listeners[k];  // a copy: nested deliveries may grow the stack
     Component* component = entry.component.Get();
-    if (!component || !component->IsActiveAndEnabled()) continue;
+    // An object on its way out (destroyed, even if not yet gone) hears nothing more.
+    if (!component || !component->IsActiveAndEnabled() || component->Owner().IsDestroyed()) continue;
     try {
       call(*entry.listener);
     } catch (const std::exception& error) {

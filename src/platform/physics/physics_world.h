@@ -32,6 +32,7 @@
 //
 // Queries see colliders where their transforms are now (not where the last step left them).
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/object.h"
@@ -44,6 +45,7 @@
 namespace engine {
 class Engine;
 class Component;
+class SceneObject;
 }  // namespace engine
 
 namespace engine::physics {
@@ -98,6 +100,7 @@ class PhysicsWorld {
     int body;  // index into _bodyStates, -1 for static
     int layer;
     bool trigger;
+    bool dynamic;  // on a non-kinematic body
   };
   struct BodyState {
     Rigidbody* body;
@@ -136,6 +139,8 @@ class PhysicsWorld {
   void Unregister(Collider& collider, bool notify);
   void Register(Rigidbody& body);
   void Unregister(Rigidbody& body);
+  // The nearest registered body on the collider's object or its parents.
+  [[nodiscard]] Rigidbody* BodyOf(const Collider& collider) const;
 
   void Step();
   void MoveBodies(float dt);
@@ -169,6 +174,7 @@ class PhysicsWorld {
   PhysicsSettings _settings;
   std::vector<Collider*> _colliders;  // by registration id
   std::vector<Rigidbody*> _bodies;    // by registration id
+  std::unordered_map<const SceneObject*, Rigidbody*> _bodyByObject;  // lookups only, never walked
   std::uint32_t _nextColliderId = 0;
   std::uint32_t _nextBodyId = 0;
   long _steps = 0;

@@ -1,6 +1,6 @@
 #include "platform/physics/spatial_hash.h"
 
-#include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace engine::physics {
@@ -16,13 +16,17 @@ void SpatialHash::Reset(float cellSize) {
   _ranges.clear();
   _oversized.clear();
   _entries.clear();
+  _lists.clear();
 }
 
 int SpatialHash::CellOf(float v) const {
-  float c = std::floor(v * _inverseCell);
+  // Cells are centred on multiples of the cell size, so things standing at y = 0 (most of them)
+  // fill one layer of cells, not the two on either side of a boundary at 0.
+  float c = v * _inverseCell + 0.5f;
   if (!(c > -kCellLimit)) return -kCellLimit;  // also NaN
   if (c > kCellLimit) return kCellLimit;
-  return static_cast<int>(c);
+  int i = static_cast<int>(c);  // floor without a libm call: truncation, one down for negatives
+  return c < static_cast<float>(i) ? i - 1 : i;
 }
 
 std::uint64_t SpatialHash::Key(int x, int y, int z) {
@@ -30,12 +34,13 @@ std::uint64_t SpatialHash::Key(int x, int y, int z) {
   return bits(x) << 42 | bits(y) << 21 | bits(z);
 }
 
-void SpatialHash::Insert(const Aabb& box) {
+void SpatialHash::Insert(const Aabb& box, bool active) {
   auto id = static_cast<std::uint32_t>(_boxes.size());
   _boxes.push_back(box);
   Range r{{CellOf(box.min.x), CellOf(box.min.y), CellOf(box.min.z)},
           {CellOf(box.max.x), CellOf(box.max.y), CellOf(box.max.z)},
-          false};
+          false,
+          active};
   long long cells = static_cast<long long>(r.hi.x - r.lo.x + 1) * (r.hi.y - r.lo.y + 1) * (r.hi.z - r.lo.z + 1);
   r.oversized = cells > kMaxCells;
   _ranges.push_back(r);
@@ -49,9 +54,15 @@ void SpatialHash::Build() {
       cellCount += static_cast<std::size_t>(r.hi.x - r.lo.x + 1) * (r.hi.y - r.lo.y + 1) * (r.hi.z - r.lo.z + 1);
   std::size_t capacity = 16;
   while (capacity < cellCount * 2) capacity *= 2;
-  _keys.assign(capacity, kEmpty);
-  _heads.assign(capacity, -1);
-  _mask = capacity - 1;
+  if (capacity > _keys.size() || ++_stamp == 0) {  // grown, or the stamps wrapped around
+    _keys.assign(capacity, 0);
+    _stamps.assign(capacity, 0);
+    _listOf.assign(capacity, 0);
+    _stamp = 1;
+  }
+  capacity = _keys.size();  // a table grown for a busier step stays; only its upper bits are used
+  _shift = 64 - static_cast<int>(std::countr_zero(capacity));
+  std::size_t mask = capacity - 1;
   for (std::uint32_t id = 0; id < _ranges.size(); ++id) {
     const Range& r = _ranges[id];
     if (r.oversized) continue;
@@ -59,22 +70,20 @@ void SpatialHash::Build() {
       for (int y = r.lo.y; y <= r.hi.y; ++y)
         for (int z = r.lo.z; z <= r.hi.z; ++z) {
           std::uint64_t key = Key(x, y, z);
-          std::uint64_t slot = (key * 0x9E3779B97F4A7C15ull) >> 20 & _mask;
-          while (_keys[slot] != kEmpty && _keys[slot] != key) slot = (slot + 1) & _mask;
-          _keys[slot] = key;
-          _entries.push_back({id, _heads[slot]});
-          _heads[slot] = static_cast<std::int32_t>(_entries.size() - 1);
+          std::size_t slot = Hash(key);
+          while (_stamps[slot] == _stamp && _keys[slot] != key) slot = (slot + 1) & mask;
+          if (_stamps[slot] != _stamp) {
+            _stamps[slot] = _stamp;
+            _keys[slot] = key;
+            _listOf[slot] = static_cast<std::uint32_t>(_lists.size());
+            _lists.push_back({{x, y, z}, -1, -1});
+          }
+          CellLists& lists = _lists[_listOf[slot]];
+          std::int32_t& head = r.active ? lists.active : lists.fixed;
+          _entries.push_back({id, head});
+          head = static_cast<std::int32_t>(_entries.size() - 1);
         }
   }
-}
-
-std::int32_t SpatialHash::Head(std::uint64_t key) const {
-  std::uint64_t slot = (key * 0x9E3779B97F4A7C15ull) >> 20 & _mask;
-  while (_keys[slot] != kEmpty) {
-    if (_keys[slot] == key) return _heads[slot];
-    slot = (slot + 1) & _mask;
-  }
-  return -1;
 }
 
 }  // namespace engine::physics

@@ -1,15 +1,16 @@
 #pragma once
 // The broad phase: a spatial hash of axis-aligned boxes on a uniform grid.
-// - Each box is entered in every cell it covers; a query visits the cells of its own box, so each
-//   other box whose bounds overlap is reported exactly once: a pair sharing several cells is only
-//   reported from the first cell they share (the lowest corner of the overlap of their cell
-//   ranges).
-// - A box covering more than kMaxCells cells (a ground, a big zone) is kept aside and checked
-//   against every query, so one huge collider cannot fill thousands of cells every step.
+// - Boxes are active (they belong to a moving body) or static. Each cell keeps its active and its
+//   static boxes apart, and pairs are only formed with an active box in them, so two static boxes
+//   are never even compared.
+// - A pair sharing several cells is only reported from the first cell they share (the lowest
+//   corner of the overlap of their cell ranges), so each pair comes exactly once.
+// - A box covering more than kMaxCells cells (a ground, a big zone) is kept out of the grid and
+//   compared with every box, so one huge collider cannot fill thousands of cells every step.
 // - Rebuilt from scratch on every physics step; buffers keep their capacity, so a step at a steady
 //   collider count allocates nothing.
 // - Cell coordinates are packed exactly into the key (21 bits an axis, clamped), so two cells
-//   never share a key; the table itself is open addressing with linear probing.
+//   never share a key; the table is open addressing with linear probing and Fibonacci hashing.
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -24,14 +25,15 @@ class SpatialHash {
 
   // Forgets every box; `cellSize` is in world units.
   void Reset(float cellSize);
-  // Adds box number `id` (ids are 0, 1, 2... in order of insertion).
-  void Insert(const Aabb& box);
-  // Builds the lookup table once all boxes are in.
+  // Adds box number Count() (boxes are numbered 0, 1, 2... in order of insertion).
+  void Insert(const Aabb& box, bool active);
+  // Builds the cells once all boxes are in.
   void Build();
 
-  // Calls f(j) once for every other box j whose bounds overlap box `i`.
+  // Calls f(i, j), i < j, once for every pair of boxes with overlapping bounds of which at least
+  // one is active. The order of the calls is not specified.
   template <class F>
-  void Query(std::uint32_t i, F&& f) const;
+  void ForEachPair(F&& f) const;
 
   [[nodiscard]] std::size_t Count() const { return _boxes.size(); }
 
@@ -42,15 +44,25 @@ class SpatialHash {
   struct Range {
     Cell lo, hi;
     bool oversized;
+    bool active;
   };
   struct Entry {
     std::uint32_t id;
     std::int32_t next;
   };
+  struct CellLists {
+    Cell cell;
+    std::int32_t active;  // first entry of each list, -1 when empty
+    std::int32_t fixed;
+  };
 
   [[nodiscard]] static std::uint64_t Key(int x, int y, int z);
   [[nodiscard]] int CellOf(float v) const;
-  [[nodiscard]] std::int32_t Head(std::uint64_t key) const;
+  // Fibonacci hashing: the top bits of the product depend on every bit of the key.
+  [[nodiscard]] std::uint64_t Hash(std::uint64_t key) const { return (key * 0x9E3779B97F4A7C15ull) >> _shift; }
+  // Called for i and j met in `cell`; reports the pair from the first cell they share only.
+  template <class F>
+  void Meet(std::uint32_t i, std::uint32_t j, const Cell& cell, F& f) const;
 
   float _cellSize = 4;
   float _inverseCell = 0.25f;
@@ -58,33 +70,41 @@ class SpatialHash {
   std::vector<Range> _ranges;
   std::vector<std::uint32_t> _oversized;
   std::vector<Entry> _entries;
-  std::vector<std::uint64_t> _keys;  // slot -> cell key
-  std::vector<std::int32_t> _heads;  // slot -> first entry, -1 when empty
-  std::uint64_t _mask = 0;
+  // The table: a slot is in use when its stamp is this build's, so nothing is cleared per step.
+  std::vector<std::uint64_t> _keys;
+  std::vector<std::uint32_t> _stamps;
+  std::vector<std::uint32_t> _listOf;  // slot -> index into _lists
+  std::uint32_t _stamp = 0;
+  std::vector<CellLists> _lists;  // occupied cells, in the order they were first used
+  int _shift = 60;
 };
 
 template <class F>
-void SpatialHash::Query(std::uint32_t i, F&& f) const {
-  const Range& r = _ranges[i];
-  const Aabb& box = _boxes[i];
-  if (r.oversized) {
-    for (std::uint32_t j = 0; j < _boxes.size(); ++j)
-      if (j != i && box.Overlaps(_boxes[j])) f(j);
+void SpatialHash::Meet(std::uint32_t i, std::uint32_t j, const Cell& cell, F& f) const {
+  const Range& a = _ranges[i];
+  const Range& b = _ranges[j];
+  if (cell.x != std::max(a.lo.x, b.lo.x) || cell.y != std::max(a.lo.y, b.lo.y) || cell.z != std::max(a.lo.z, b.lo.z))
     return;
+  if (_boxes[i].Overlaps(_boxes[j])) f(std::min(i, j), std::max(i, j));
+}
+
+template <class F>
+void SpatialHash::ForEachPair(F&& f) const {
+  for (const CellLists& lists : _lists) {
+    for (std::int32_t a = lists.active; a >= 0; a = _entries[a].next) {
+      std::uint32_t i = _entries[a].id;
+      for (std::int32_t b = _entries[a].next; b >= 0; b = _entries[b].next) Meet(i, _entries[b].id, lists.cell, f);
+      for (std::int32_t b = lists.fixed; b >= 0; b = _entries[b].next) Meet(i, _entries[b].id, lists.cell, f);
+    }
   }
-  for (int x = r.lo.x; x <= r.hi.x; ++x)
-    for (int y = r.lo.y; y <= r.hi.y; ++y)
-      for (int z = r.lo.z; z <= r.hi.z; ++z)
-        for (std::int32_t e = Head(Key(x, y, z)); e >= 0; e = _entries[e].next) {
-          std::uint32_t j = _entries[e].id;
-          if (j == i) continue;
-          const Range& o = _ranges[j];
-          // Only from the first cell the two ranges share.
-          if (x != std::max(r.lo.x, o.lo.x) || y != std::max(r.lo.y, o.lo.y) || z != std::max(r.lo.z, o.lo.z)) continue;
-          if (box.Overlaps(_boxes[j])) f(j);
-        }
-  for (std::uint32_t j : _oversized)
-    if (j != i && box.Overlaps(_boxes[j])) f(j);
+  for (std::uint32_t o : _oversized) {
+    bool active = _ranges[o].active;
+    for (std::uint32_t j = 0; j < _boxes.size(); ++j) {
+      if (j == o || (_ranges[j].oversized && j < o)) continue;  // two oversized: met once, from the first
+      if (!active && !_ranges[j].active) continue;
+      if (_boxes[o].Overlaps(_boxes[j])) f(std::min(o, j), std::max(o, j));
+    }
+  }
 }
 
 }  // namespace engine::physics

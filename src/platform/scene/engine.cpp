@@ -8,6 +8,7 @@
 #include "platform/haptics/haptics.h"
 #include "platform/log/log.h"
 #include "platform/prefs/memory_store.h"
+#include "platform/streaming/scene_operation_state.h"
 
 namespace engine {
 namespace {
@@ -305,6 +306,8 @@ Scene& Engine::LoadSceneNow(int buildIndex, LoadSceneMode mode) {
 
 void Engine::UnloadScene(Scene& scene) {
   if (&scene == _survivors) return;
+  for (auto& operation : _sceneOperations)
+    if (operation->scene == &scene) operation->scene = nullptr;  // an unload under way finds it gone
   std::vector<Ref<SceneObject>> roots(scene._roots.begin(), scene._roots.end());
   for (auto& r : roots)
     if (SceneObject* o = r.Get()) DestroyImmediate(*o);
@@ -322,6 +325,85 @@ std::vector<Scene*> Engine::LoadedScenes() const {
   for (const auto& s : _scenes)
     if (s.get() != _survivors) out.push_back(s.get());
   return out;
+}
+
+namespace {
+streaming::SceneOperation FailedOperation(std::shared_ptr<streaming::SceneOperationState> operation,
+                                          std::string message) {
+  operation->Fail(std::move(message));
+  return streaming::SceneOperation(std::move(operation));
+}
+}  // namespace
+
+streaming::SceneOperation Engine::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
+  auto operation = std::make_shared<streaming::SceneOperationState>();
+  operation->buildIndex = buildIndex;
+  operation->mode = mode;
+  try {
+    ReadBuildSettings();
+  } catch (const std::exception& error) {
+    return FailedOperation(operation, std::string("Scene couldn't be loaded: ") + error.what());
+  }
+  if (buildIndex < 0 || buildIndex >= SceneCountInBuildSettings())
+    return FailedOperation(operation, "Scene with build index " + std::to_string(buildIndex) +
+                                          " couldn't be loaded: it is not in the build settings");
+  operation->scenePath = _buildScenes[buildIndex];
+  operation->sceneName = std::filesystem::path(operation->scenePath).stem().string();
+  _sceneOperations.push_back(operation);
+  return streaming::SceneOperation(operation);
+}
+
+streaming::SceneOperation Engine::LoadSceneAsync(const std::string& sceneName, LoadSceneMode mode) {
+  try {
+    ReadBuildSettings();
+  } catch (const std::exception& error) {
+    auto operation = std::make_shared<streaming::SceneOperationState>();
+    operation->sceneName = sceneName;
+    return FailedOperation(operation, std::string("Scene couldn't be loaded: ") + error.what());
+  }
+  for (std::size_t i = 0; i < _buildScenes.size(); ++i)
+    if (std::filesystem::path(_buildScenes[i]).stem().string() == sceneName || _buildScenes[i] == sceneName)
+      return LoadSceneAsync(static_cast<int>(i), mode);
+  auto operation = std::make_shared<streaming::SceneOperationState>();
+  operation->sceneName = sceneName;
+  return FailedOperation(operation, "Scene \"" + sceneName + "\" couldn't be loaded: it is not in the build settings");
+}
+
+streaming::SceneOperation Engine::UnloadSceneAsync(Scene& scene) {
+  for (auto& operation : _sceneOperations)
+    if (operation->kind == streaming::SceneOperationState::Kind::Unload && operation->scene == &scene)
+      return streaming::SceneOperation(operation);
+  auto operation = std::make_shared<streaming::SceneOperationState>();
+  operation->kind = streaming::SceneOperationState::Kind::Unload;
+  operation->sceneName = scene.Name();
+  operation->buildIndex = scene.BuildIndex();
+  const bool loaded = std::any_of(_scenes.begin(), _scenes.end(), [&](const auto& s) { return s.get() == &scene; });
+  if (&scene == _survivors || !loaded)
+    return FailedOperation(operation, "Scene \"" + scene.Name() + "\" couldn't be unloaded: it is not a loaded scene");
+  operation->scene = &scene;
+  _sceneOperations.push_back(operation);
+  return streaming::SceneOperation(operation);
+}
+
+Scene* Engine::GetSceneAt(int index) const {
+  std::vector<Scene*> scenes = LoadedScenes();
+  return index >= 0 && index < static_cast<int>(scenes.size()) ? scenes[index] : nullptr;
+}
+
+Scene* Engine::GetSceneByName(std::string_view name) const {
+  for (Scene* scene : LoadedScenes())
+    if (scene->Name() == name) return scene;
+  return nullptr;
+}
+
+void Engine::AdvanceSceneOperations() {
+  // Only those asked for before: what a completed load wakes may ask for more, for the next frame.
+  const std::size_t count = _sceneOperations.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    std::shared_ptr<streaming::SceneOperationState> operation = _sceneOperations[i];
+    streaming::StepSceneOperation(*this, *operation);
+  }
+  std::erase_if(_sceneOperations, [](const auto& operation) { return operation->done; });
 }
 
 void Engine::ApplySceneLoad(int buildIndex, LoadSceneMode mode) {
@@ -369,12 +451,17 @@ void Engine::Frame(float unscaledDeltaTime) {
   _pendingLoads.clear();
   for (const PendingLoad& load : loads) ApplySceneLoad(load.buildIndex, load.mode);
   if (_quitRequested) return;
+  AdvanceSceneOperations();
 
   float dt = std::min(std::max(unscaledDeltaTime, 0.f), _time.maximumDeltaTime);
   _time.unscaledDeltaTime = dt;
   _time.unscaledTime += dt;
   _time.deltaTime = dt * _time.timeScale;
   _time.time += _time.deltaTime;
+  for (std::size_t i = 0; i < _frameHooks.size(); ++i) {
+    std::function<void()> hook = _frameHooks[i];  // a copy: a hook may add another
+    hook();
+  }
 
   _fixedAccumulator += _time.deltaTime;
   const double step = _time.fixedDeltaTime;

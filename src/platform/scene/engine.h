@@ -3,8 +3,11 @@
 // the services the game reaches through it (content, preferences, haptics, random numbers).
 //
 // One frame (Frame(dt)):
-//  1. the frame count advances, then scene loads requested during the previous frame are applied;
-//  2. time advances (dt is cut to maximumDeltaTime, game time runs at timeScale);
+//  1. the frame count advances, then scene loads requested during the previous frame are applied,
+//     then asynchronous scene operations advance (one step each; those that complete build or
+//     destroy their scene's objects here, see streaming/scene_operation.h);
+//  2. time advances (dt is cut to maximumDeltaTime, game time runs at timeScale), then the frame
+//     hooks run in the order they were added (asset streaming advances its loads here);
 //  3. physics steps: while a whole fixed step of game time is due, FixedUpdate on every
 //     component, then the fixed-step hooks (physics contacts);
 //  4. Start of components that have not started, then Update;
@@ -28,6 +31,7 @@
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/time.h"
+#include "platform/streaming/scene_operation.h"
 
 namespace engine {
 
@@ -108,12 +112,27 @@ class Engine {
   [[nodiscard]] Scene* ActiveScene() const { return _activeScene; }
   void SetActiveScene(Scene& scene) { _activeScene = &scene; }
   [[nodiscard]] std::vector<Scene*> LoadedScenes() const;
+  // Loads a scene over the next frames (see streaming/scene_operation.h); a scene is named by its
+  // file name without extension ("game") or by its path in the build settings. An unknown scene
+  // is logged and gives a failed operation.
+  streaming::SceneOperation LoadSceneAsync(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
+  streaming::SceneOperation LoadSceneAsync(const std::string& sceneName, LoadSceneMode mode = LoadSceneMode::Single);
+  // Destroys the scene's objects and removes it at the start of the next frame; asking twice gives
+  // the same operation. The survivor scene and scenes not loaded give a failed operation.
+  streaming::SceneOperation UnloadSceneAsync(Scene& scene);
+  // The loaded scenes in load order, the survivor scene left out; null when out of range or unknown
+  // (by name: the first loaded scene of that name).
+  [[nodiscard]] int SceneCount() const { return static_cast<int>(LoadedScenes().size()); }
+  [[nodiscard]] Scene* GetSceneAt(int index) const;
+  [[nodiscard]] Scene* GetSceneByName(std::string_view name) const;
   [[nodiscard]] Scene& SurvivorScene() { return *_survivors; }
 
   // --- frame
   void Frame(float unscaledDeltaTime);
   // Called after the components' FixedUpdate on every physics step.
   void AddFixedStepHook(std::function<void()> hook) { _fixedStepHooks.push_back(std::move(hook)); }
+  // Called once per frame, after time advances and before physics and Update (step 2 above).
+  void AddFrameHook(std::function<void()> hook) { _frameHooks.push_back(std::move(hook)); }
   void Invoke(Component& component, std::string method, float delay);
   void CancelInvoke(const Component& component);
   [[nodiscard]] RoutineRunner& Routines() { return _routines; }
@@ -140,6 +159,7 @@ class Engine {
   void DestroyTree(SceneObject& object);
   void FlushDestroyed();
   void ApplySceneLoad(int buildIndex, LoadSceneMode mode);
+  void AdvanceSceneOperations();
   void RunStarts();
   template <class F>
   void ForEachRunning(F&& f);
@@ -178,6 +198,8 @@ class Engine {
   long _invocationOrder = 0;
   RoutineRunner _routines;
   std::vector<std::function<void()>> _fixedStepHooks;
+  std::vector<std::function<void()>> _frameHooks;
+  std::vector<std::shared_ptr<streaming::SceneOperationState>> _sceneOperations;  // in request order
   double _fixedAccumulator = 0;
   bool _quitRequested = false;
   bool _buildSettingsRead = false;

@@ -18,3 +18,31 @@ struct LevelEntityTag {};
 struct CleanEntityTag {};
 
 }  // namespace mh
+
+#include <string>
+
+#include "platform/streaming/load_handle.h"
+#include "platform/streaming/scene_operation.h"
+
+namespace mh {
+
+// The level asset of this entity has been instantiated.
+struct AssetSpawnedTag {};
+
+// One streamed level load.
+struct StreamedLevelAsset {
+  engine::streaming::LoadHandle Handle;
+  float StartTime = 0;  // TimeService.Time at the request
+  std::string TargetAddres;
+};
+
+// One additive level-scene load.
+struct AdditiveSceneLoadOperation {
+  std::string TargetSceneName;
+  float StartTime = 0;
+  bool IsPrevSceneUnloaded = false;
+  engine::streaming::SceneOperation CurrentOp;
+  bool EntitiesCleared = false;
+};
+
+}  // namespace mh

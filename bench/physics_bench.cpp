@@ -1,0 +1,164 @@
+// The physics step as the game drives it (engine frames of exactly one fixed step, the world
+// reached through Engine::Extension): kinematic walkers crossing trigger zones, and dynamic bodies
+// falling onto a ground box and resting on it. Time per iteration is time per physics step,
+// including the walkers' FixedUpdate and the contact events.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "platform/core/random.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/contact_listener.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/sphere_collider.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/scene_object.h"
+
+namespace {
+
+using namespace engine;
+using namespace engine::physics;
+
+constexpr float kStep = 0.02f;
+
+class Assets {
+ public:
+  Assets() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "murkhold-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    root = pattern;
+    std::ofstream(root / "build_settings.json")
+        << R"({"scenes": [], "fixedDeltaTime": 0.02, "layers": ["Default", "Player", "Zone"]})";
+  }
+  ~Assets() {
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
+  }
+  std::filesystem::path root;
+};
+
+// Walks a closed loop of its own (two circles of different periods), through MovePosition.
+class Walker : public Component {
+ public:
+  Vec3 centre;
+  float radiusA = 0, radiusB = 0, speedA = 0, speedB = 0, phase = 0, t = 0;
+  Rigidbody* body = nullptr;
+
+ protected:
+  void FixedUpdate() override {
+    t += kStep;
+    body->MovePosition(centre + Vec3{radiusA * std::cos(speedA * t + phase) + radiusB * std::cos(speedB * t),
+                                     0, radiusA * std::sin(speedA * t + phase) + radiusB * std::sin(speedB * t)});
+  }
+};
+
+// What a floor zone does with its events: counts who stands in it.
+class ZoneCounter : public Component, public IContactListener {
+ public:
+  long inside = 0;
+  long events = 0;
+  void OnTriggerEnter(Collider&) override {
+    ++inside;
+    ++events;
+  }
+  void OnTriggerExit(Collider&) override {
+    --inside;
+    ++events;
+  }
+};
+
+void BM_WalkersThroughZones(benchmark::State& state) {
+  const int walkers = static_cast<int>(state.range(0));
+  const int zones = static_cast<int>(state.range(1));
+  Assets assets;
+  Engine engine({assets.root, 1});
+  engine.ReadBuildSettings();
+  Random random(42);
+  const float area = 60;  // metres across
+  std::vector<ZoneCounter*> counters;
+  for (int i = 0; i < zones; ++i) {
+    SceneObject& o = engine.CreateObject("zone" + std::to_string(i));
+    o.SetLayer(engine.LayerIndex("Zone"));
+    o.GetTransform().localPosition = {random.Range(-area / 2, area / 2), 0, random.Range(-area / 2, area / 2)};
+    if (i % 2) {
+      auto& box = o.AddComponent<BoxCollider>();
+      box.size = {random.Range(2.f, 8.f), 2, random.Range(2.f, 8.f)};
+      box.isTrigger = true;
+      o.GetTransform().localRotation = Quat::Euler({0, random.Range(0.f, 90.f), 0});
+    } else {
+      auto& sphere = o.AddComponent<SphereCollider>();
+      sphere.radius = random.Range(1.f, 4.f);
+      sphere.isTrigger = true;
+    }
+    counters.push_back(&o.AddComponent<ZoneCounter>());
+  }
+  for (int i = 0; i < walkers; ++i) {
+    SceneObject& o = engine.CreateObject("walker" + std::to_string(i));
+    o.SetLayer(engine.LayerIndex("Player"));
+    o.AddComponent<SphereCollider>().radius = 0.4f;
+    auto& body = o.AddComponent<Rigidbody>();
+    body.isKinematic = true;
+    auto& w = o.AddComponent<Walker>();
+    w.body = &body;
+    w.centre = {random.Range(-area / 3, area / 3), 0, random.Range(-area / 3, area / 3)};
+    w.radiusA = random.Range(3.f, 12.f);
+    w.radiusB = random.Range(1.f, 5.f);
+    w.speedA = random.Range(0.1f, 0.4f);
+    w.speedB = random.Range(0.5f, 1.5f);
+    w.phase = random.Range(0.f, 6.28f);
+  }
+  PhysicsWorld& world = engine.Extension<PhysicsWorld>();
+  for (int i = 0; i < 50; ++i) engine.Frame(kStep);  // past the first steps' enters
+  long stepsBefore = world.StepCount();
+  long eventsBefore = 0;
+  for (auto* c : counters) eventsBefore += c->events;
+  long touching = 0;
+  for (auto _ : state) {
+    engine.Frame(kStep);
+    touching += static_cast<long>(world.TouchingPairCount());
+  }
+  long events = -eventsBefore;
+  for (auto* c : counters) events += c->events;
+  long steps = world.StepCount() - stepsBefore;
+  if (steps != static_cast<long>(state.iterations())) state.SkipWithError("one physics step per frame expected");
+  state.counters["zoneEventsPerStep"] = benchmark::Counter(static_cast<double>(events) / static_cast<double>(steps));
+  state.counters["touchingPairs"] = benchmark::Counter(static_cast<double>(touching) / static_cast<double>(steps));
+}
+BENCHMARK(BM_WalkersThroughZones)->Args({300, 30})->Args({1000, 100})->Unit(benchmark::kMicrosecond);
+
+void BM_FallingBodiesOnGround(benchmark::State& state) {
+  const int bodies = static_cast<int>(state.range(0));
+  Assets assets;
+  Engine engine({assets.root, 1});
+  engine.ReadBuildSettings();
+  SceneObject& ground = engine.CreateObject("ground");
+  ground.GetTransform().localPosition = {0, -0.5f, 0};
+  ground.AddComponent<BoxCollider>().size = {40, 1, 40};
+  Random random(7);
+  for (int i = 0; i < bodies; ++i) {
+    SceneObject& o = engine.CreateObject("body" + std::to_string(i));
+    o.GetTransform().localPosition = {random.Range(-15.f, 15.f), random.Range(1.f, 8.f), random.Range(-15.f, 15.f)};
+    if (i % 2) o.AddComponent<BoxCollider>().size = {0.6f, 0.6f, 0.6f};
+    else o.AddComponent<SphereCollider>().radius = 0.3f;
+    auto& rb = o.AddComponent<Rigidbody>();
+    rb.angularVelocity = {random.Range(-3.f, 3.f), random.Range(-3.f, 3.f), random.Range(-3.f, 3.f)};
+  }
+  PhysicsWorld& world = engine.Extension<PhysicsWorld>();
+  // Falling for the first steps, resting after about 1.3 s; the state is measured as it comes.
+  long touching = 0;
+  for (auto _ : state) {
+    engine.Frame(kStep);
+    touching += static_cast<long>(world.TouchingPairCount());
+  }
+  state.counters["touchingPairs"] =
+      benchmark::Counter(static_cast<double>(touching) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_FallingBodiesOnGround)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,14 @@
+#include "platform/host/engine_content.h"
+
+#include "platform/content/registry.h"
+#include "platform/physics/physics_content.h"
+#include "platform/render/light.h"
+
+namespace engine {
+
+void RegisterEngineContent(content::ContentRegistry& registry) {
+  physics::RegisterPhysicsContent(registry);
+  registry.RegisterComponent<render::Light>("Light");
+}
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+#include "platform/render/light.h"
+
+#include "platform/content/field_reader.h"
+
+namespace engine::render {
+
+void Light::ReadFields(content::FieldReader& reader) {
+  reader.Vector3("color", color);
+  reader.Float("intensity", intensity);
+  reader.Float("range", range);
+  if (intensity < 0) reader.Fail("intensity", "expected a number >= 0");
+  if (range <= 0) reader.Fail("range", "expected a number > 0");
+  if (color.x < 0 || color.y < 0 || color.z < 0) reader.Fail("color", "expected components >= 0");
+}
+
+}  // namespace engine::render

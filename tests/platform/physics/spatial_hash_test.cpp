@@ -1,0 +1,73 @@
+// The broad phase reports every overlapping pair of boxes with an active one in it exactly once,
+// the same pairs as testing all against all, whatever the sizes (huge boxes kept out of the grid
+// included) and the cell size; static pairs never come up.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "platform/core/random.h"
+#include "platform/physics/spatial_hash.h"
+
+namespace engine::physics {
+namespace {
+
+using Pairs = std::map<std::pair<std::uint32_t, std::uint32_t>, int>;
+
+Pairs Reported(const std::vector<Aabb>& boxes, const std::vector<bool>& active, float cell) {
+  SpatialHash hash;
+  hash.Reset(cell);
+  for (std::size_t i = 0; i < boxes.size(); ++i) hash.Insert(boxes[i], active[i]);
+  hash.Build();
+  EXPECT_EQ(hash.Count(), boxes.size());
+  Pairs seen;
+  hash.ForEachPair([&](std::uint32_t i, std::uint32_t j) {
+    EXPECT_LT(i, j);
+    ++seen[{i, j}];
+  });
+  return seen;
+}
+
+TEST(SpatialHashTest, EveryOverlappingPairWithAnActiveBoxComesExactlyOnce) {
+  Random random(7);
+  std::vector<Aabb> boxes;
+  std::vector<bool> active;
+  for (int i = 0; i < 300; ++i) {
+    Vec3 c{random.Range(-40.f, 40.f), random.Range(-5.f, 5.f), random.Range(-40.f, 40.f)};
+    // Mostly small boxes, some spanning many cells, a few oversized (a ground, a big zone).
+    float size = i % 50 == 0 ? random.Range(30.f, 90.f) : i % 7 == 0 ? random.Range(3.f, 9.f) : random.Range(0.1f, 2.f);
+    Vec3 e{size * random.Range(0.2f, 1.f), size * random.Range(0.2f, 1.f), size * random.Range(0.2f, 1.f)};
+    boxes.push_back({c - e, c + e});
+    active.push_back(i % 3 != 0);
+  }
+  Pairs expected;
+  int staticPairs = 0;
+  for (std::uint32_t i = 0; i < boxes.size(); ++i)
+    for (std::uint32_t j = i + 1; j < boxes.size(); ++j)
+      if (boxes[i].Overlaps(boxes[j])) {
+        if (active[i] || active[j]) expected[{i, j}] = 1;
+        else ++staticPairs;
+      }
+  ASSERT_GT(expected.size(), 300u) << "the scene must have overlaps for the test to mean anything";
+  ASSERT_GT(staticPairs, 10) << "and static pairs to leave out";
+  for (float cell : {1.f, 4.f, 16.f}) {
+    SCOPED_TRACE("cell size " + std::to_string(cell));
+    EXPECT_EQ(Reported(boxes, active, cell), expected);
+  }
+}
+
+TEST(SpatialHashTest, BoxesOnEitherSideOfTheOriginAndFarAlongEachAxisAreKeptApart) {
+  std::vector<Aabb> boxes{{{-1, -1, -1}, {1, 1, 1}},
+                          {{4095, -1, -1}, {4097, 1, 1}},
+                          {{-4097, -1, -1}, {-4095, 1, 1}},
+                          {{-1, 4095, -1}, {1, 4097, 1}},
+                          {{-1, -1, -4097}, {1, 1, -4095}},
+                          {{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}}};
+  Pairs seen = Reported(boxes, std::vector<bool>(boxes.size(), true), 4);
+  EXPECT_EQ(seen, (Pairs{{{0, 5}, 1}}));
+}
+
+}  // namespace
+}  // namespace engine::physics

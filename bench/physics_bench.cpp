@@ -1,7 +1,7 @@
 // The physics step as the game drives it (engine frames of exactly one fixed step, the world
 // reached through Engine::Extension): kinematic walkers crossing trigger zones, and dynamic bodies
 // falling onto a ground box and resting on it. Time per iteration is time per physics step,
-// including the walkers' FixedUpdate and the contact events.
+// contact events included.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -43,18 +43,27 @@ class Assets {
   std::filesystem::path root;
 };
 
-// Walks a closed loop of its own (two circles of different periods), through MovePosition.
+// A closed loop of its own for each walker (two circles of different periods).
+struct Path {
+  Vec3 centre;
+  float radiusA = 0, radiusB = 0, speedA = 0, speedB = 0, phase = 0;
+  [[nodiscard]] Vec3 At(float t) const {
+    return centre + Vec3{radiusA * std::cos(speedA * t + phase) + radiusB * std::cos(speedB * t), 0,
+                         radiusA * std::sin(speedA * t + phase) + radiusB * std::sin(speedB * t)};
+  }
+};
+
+// Walks its path through MovePosition, from FixedUpdate, as game code would.
 class Walker : public Component {
  public:
-  Vec3 centre;
-  float radiusA = 0, radiusB = 0, speedA = 0, speedB = 0, phase = 0, t = 0;
+  Path path;
+  float t = 0;
   Rigidbody* body = nullptr;
 
  protected:
   void FixedUpdate() override {
     t += kStep;
-    body->MovePosition(centre + Vec3{radiusA * std::cos(speedA * t + phase) + radiusB * std::cos(speedB * t),
-                                     0, radiusA * std::sin(speedA * t + phase) + radiusB * std::sin(speedB * t)});
+    body->MovePosition(path.At(t));
   }
 };
 
@@ -73,7 +82,10 @@ class ZoneCounter : public Component, public IContactListener {
   }
 };
 
-void BM_WalkersThroughZones(benchmark::State& state) {
+// Walkers on random loops through zones; `components` says whether each walker moves itself
+// from a FixedUpdate (the game's way: the time includes driving 300 components) or is moved by
+// the benchmark loop (nearly only the physics step is timed).
+void WalkersThroughZones(benchmark::State& state, bool components) {
   const int walkers = static_cast<int>(state.range(0));
   const int zones = static_cast<int>(state.range(1));
   Assets assets;
@@ -98,29 +110,44 @@ void BM_WalkersThroughZones(benchmark::State& state) {
     }
     counters.push_back(&o.AddComponent<ZoneCounter>());
   }
+  std::vector<Path> paths;
+  std::vector<Rigidbody*> bodies;
   for (int i = 0; i < walkers; ++i) {
     SceneObject& o = engine.CreateObject("walker" + std::to_string(i));
     o.SetLayer(engine.LayerIndex("Player"));
     o.AddComponent<SphereCollider>().radius = 0.4f;
     auto& body = o.AddComponent<Rigidbody>();
     body.isKinematic = true;
-    auto& w = o.AddComponent<Walker>();
-    w.body = &body;
-    w.centre = {random.Range(-area / 3, area / 3), 0, random.Range(-area / 3, area / 3)};
-    w.radiusA = random.Range(3.f, 12.f);
-    w.radiusB = random.Range(1.f, 5.f);
-    w.speedA = random.Range(0.1f, 0.4f);
-    w.speedB = random.Range(0.5f, 1.5f);
-    w.phase = random.Range(0.f, 6.28f);
+    Path path;
+    path.centre = {random.Range(-area / 3, area / 3), 0, random.Range(-area / 3, area / 3)};
+    path.radiusA = random.Range(3.f, 12.f);
+    path.radiusB = random.Range(1.f, 5.f);
+    path.speedA = random.Range(0.1f, 0.4f);
+    path.speedB = random.Range(0.5f, 1.5f);
+    path.phase = random.Range(0.f, 6.28f);
+    if (components) {
+      auto& w = o.AddComponent<Walker>();
+      w.body = &body;
+      w.path = path;
+    }
+    paths.push_back(path);
+    bodies.push_back(&body);
   }
   PhysicsWorld& world = engine.Extension<PhysicsWorld>();
-  for (int i = 0; i < 50; ++i) engine.Frame(kStep);  // past the first steps' enters
+  float t = 0;
+  auto frame = [&] {
+    t += kStep;
+    if (!components)
+      for (std::size_t i = 0; i < bodies.size(); ++i) bodies[i]->MovePosition(paths[i].At(t));
+    engine.Frame(kStep);
+  };
+  for (int i = 0; i < 50; ++i) frame();  // past the first steps' enters
   long stepsBefore = world.StepCount();
   long eventsBefore = 0;
   for (auto* c : counters) eventsBefore += c->events;
   long touching = 0;
   for (auto _ : state) {
-    engine.Frame(kStep);
+    frame();
     touching += static_cast<long>(world.TouchingPairCount());
   }
   long events = -eventsBefore;
@@ -130,7 +157,11 @@ void BM_WalkersThroughZones(benchmark::State& state) {
   state.counters["zoneEventsPerStep"] = benchmark::Counter(static_cast<double>(events) / static_cast<double>(steps));
   state.counters["touchingPairs"] = benchmark::Counter(static_cast<double>(touching) / static_cast<double>(steps));
 }
+
+void BM_WalkersThroughZones(benchmark::State& state) { WalkersThroughZones(state, true); }
+void BM_WalkersThroughZones_StepOnly(benchmark::State& state) { WalkersThroughZones(state, false); }
 BENCHMARK(BM_WalkersThroughZones)->Args({300, 30})->Args({1000, 100})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WalkersThroughZones_StepOnly)->Args({300, 30})->Args({1000, 100})->Unit(benchmark::kMicrosecond);
 
 void BM_FallingBodiesOnGround(benchmark::State& state) {
   const int bodies = static_cast<int>(state.range(0));

@@ -20,6 +20,8 @@ using engine::physics::SphereCollider;
 
 constexpr float kFrame = 1.f / 60.f;
 
+struct ZoneMark {};
+
 // Records the order in which a zone heard trigger-enters.
 struct EnterLog : engine::Component, engine::physics::IContactListener {
   std::vector<Collider*> enters;
@@ -36,6 +38,7 @@ class Listeners : public ::testing::Test {
   // A static trigger zone whose entity hears enters and exits.
   Entity MakeZone(engine::Vec3 at) {
     Entity e = world.NewEntity();
+    world.Add<ZoneMark>(e);  // so that removing a signal never empties the entity
     engine::SceneObject& zone = engine.CreateObject("zone");
     zone.GetTransform().localPosition = at;
     auto& box = zone.AddComponent<BoxCollider>();
@@ -125,6 +128,7 @@ TEST_F(Listeners, TwoEntersInOneStepLeaveOneSignalNamingTheLaterCollider) {
 
 TEST_F(Listeners, AnExitListenerNeverSpawnedFindsItsEntityOnItsObject) {
   Entity zoneEntity = world.NewEntity();
+  world.Add<ZoneMark>(zoneEntity);
   engine::SceneObject& zone = engine.CreateObject("zone");
   auto& box = zone.AddComponent<BoxCollider>();
   box.size = {2, 2, 2};
@@ -137,6 +141,7 @@ TEST_F(Listeners, AnExitListenerNeverSpawnedFindsItsEntityOnItsObject) {
   Entity e = world.NewEntity();
   engine::SceneObject& mover = MakeMover(e, {0, 0, 0});
   Frame();
+  Frame();  // the first physics step comes with the second frame
   mover.GetComponent<Rigidbody>()->MovePosition({10, 0, 0});
   Frame();
   Frame();

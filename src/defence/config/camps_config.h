@@ -44,13 +44,13 @@ class CampsConfig : public engine::content::Asset {
   float LockHealthRestoreTime = 0.f;  // seconds
   std::vector<float> DestructionStagesPercents;
   engine::Ref<engine::content::Template> CarrierTemplate;
-  int MaxFarmId = 0;  // the largest farm id: farms are 0..MaxFarmId
+  int MaxFarmId = 0;  // the number of farm slots: the length of the saved farm level list
   std::vector<FarmLevelParameters> FarmLevelsParameters;
   float SafeZoneIncreaseTime = 0.f;  // seconds
   float SafeZoneLockedDiameter = 0.f;
   std::vector<SafeZoneParameters> SafeZonesParameters;  // by id; its length is the number of zones
   float TurretActivationTime = 0.f;                     // seconds
-  int MaxTurretId = 0;                                  // the largest turret slot id
+  int MaxTurretId = 0;  // the number of turret slots: the length of the saved turret level list
   TurretLevels Turrets;
 
   // The destruction stage shown at a gate health ratio: the i with P[i] >= ratio > P[i+1], else the

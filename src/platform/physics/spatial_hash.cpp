@@ -23,10 +23,11 @@ int SpatialHash::CellOf(float v) const {
   // Cells are centred on multiples of the cell size, so things standing at y = 0 (most of them)
   // fill one layer of cells, not the two on either side of a boundary at 0.
   float c = v * _inverseCell + 0.5f;
-  if (!(c > -kCellLimit)) return -kCellLimit;  // also NaN
-  if (c > kCellLimit) return kCellLimit;
-  int i = static_cast<int>(c);  // floor without a libm call: truncation, one down for negatives
-  return c < static_cast<float>(i) ? i - 1 : i;
+  const auto limit = static_cast<float>(kCellLimit);
+  c = c > -limit ? c : -limit;  // also NaN; both compile to branch-free min/max
+  c = c < limit ? c : limit;
+  int i = static_cast<int>(c);  // floor without a libm call or a branch
+  return i - (c < static_cast<float>(i) ? 1 : 0);
 }
 
 std::uint64_t SpatialHash::Key(int x, int y, int z) {
@@ -54,15 +55,15 @@ void SpatialHash::Build() {
       cellCount += static_cast<std::size_t>(r.hi.x - r.lo.x + 1) * (r.hi.y - r.lo.y + 1) * (r.hi.z - r.lo.z + 1);
   std::size_t capacity = 16;
   while (capacity < cellCount * 2) capacity *= 2;
-  if (capacity > _keys.size() || ++_stamp == 0) {  // grown, or the stamps wrapped around
-    _keys.assign(capacity, 0);
-    _stamps.assign(capacity, 0);
-    _listOf.assign(capacity, 0);
+  if (capacity > _slots.size() || ++_stamp == 0) {  // grown, or the stamps wrapped around
+    _slots.assign(capacity, Slot{0, 0, 0});
     _stamp = 1;
   }
-  capacity = _keys.size();  // a table grown for a busier step stays; only its upper bits are used
+  capacity = _slots.size();  // a table grown for a busier step stays
   _shift = 64 - static_cast<int>(std::countr_zero(capacity));
   std::size_t mask = capacity - 1;
+  // First the cells of every (box, cell), counting each cell's actives and statics...
+  _entryCell.clear();
   for (std::uint32_t id = 0; id < _ranges.size(); ++id) {
     const Range& r = _ranges[id];
     if (r.oversized) continue;
@@ -71,19 +72,38 @@ void SpatialHash::Build() {
         for (int z = r.lo.z; z <= r.hi.z; ++z) {
           std::uint64_t key = Key(x, y, z);
           std::size_t slot = Hash(key);
-          while (_stamps[slot] == _stamp && _keys[slot] != key) slot = (slot + 1) & mask;
-          if (_stamps[slot] != _stamp) {
-            _stamps[slot] = _stamp;
-            _keys[slot] = key;
-            _listOf[slot] = static_cast<std::uint32_t>(_lists.size());
-            _lists.push_back({{x, y, z}, -1, -1});
+          while (_slots[slot].stamp == _stamp && _slots[slot].key != key) slot = (slot + 1) & mask;
+          Slot& found = _slots[slot];
+          if (found.stamp != _stamp) {
+            found = {key, _stamp, static_cast<std::uint32_t>(_lists.size())};
+            _lists.push_back({{x, y, z}, 0, 0, 0});
           }
-          CellLists& lists = _lists[_listOf[slot]];
-          std::int32_t& head = r.active ? lists.active : lists.fixed;
-          _entries.push_back({id, head});
-          head = static_cast<std::int32_t>(_entries.size() - 1);
+          std::uint32_t list = found.list;
+          ++(r.active ? _lists[list].active : _lists[list].fixed);
+          _entryCell.push_back(list);
         }
   }
+  // ...then each cell's place in the flat array, and the entries put there.
+  std::uint32_t next = 0;
+  for (CellLists& lists : _lists) {
+    lists.begin = next;
+    next += lists.active + lists.fixed;
+    lists.fixed = lists.active;  // from here on: the next free place, actives then statics
+    lists.active = 0;
+  }
+  _entries.resize(next);
+  std::size_t k = 0;
+  for (std::uint32_t id = 0; id < _ranges.size(); ++id) {
+    const Range& r = _ranges[id];
+    if (r.oversized) continue;
+    std::size_t cells = static_cast<std::size_t>(r.hi.x - r.lo.x + 1) * (r.hi.y - r.lo.y + 1) * (r.hi.z - r.lo.z + 1);
+    for (std::size_t c = 0; c < cells; ++c, ++k) {
+      CellLists& lists = _lists[_entryCell[k]];
+      std::uint32_t place = lists.begin + (r.active ? lists.active++ : lists.fixed++);
+      _entries[place] = {_boxes[id], r.lo, id};
+    }
+  }
+  for (CellLists& lists : _lists) lists.fixed -= lists.active;
 }
 
 }  // namespace engine::physics

@@ -46,23 +46,27 @@ class SpatialHash {
     bool oversized;
     bool active;
   };
+  // A box's place in one cell; the cells' entries are laid out contiguously, cell by cell, the
+  // active ones first, so a cell's pairs are found by walking two short arrays.
   struct Entry {
+    Aabb box;
+    Cell lo;
     std::uint32_t id;
-    std::int32_t next;
   };
   struct CellLists {
     Cell cell;
-    std::int32_t active;  // first entry of each list, -1 when empty
-    std::int32_t fixed;
+    std::uint32_t begin;  // into _entries: actives in [begin, begin + active), then statics
+    std::uint32_t active;
+    std::uint32_t fixed;
   };
 
   [[nodiscard]] static std::uint64_t Key(int x, int y, int z);
   [[nodiscard]] int CellOf(float v) const;
   // Fibonacci hashing: the top bits of the product depend on every bit of the key.
   [[nodiscard]] std::uint64_t Hash(std::uint64_t key) const { return (key * 0x9E3779B97F4A7C15ull) >> _shift; }
-  // Called for i and j met in `cell`; reports the pair from the first cell they share only.
+  // Reports a pair met in `cell` from the first cell the two share only.
   template <class F>
-  void Meet(std::uint32_t i, std::uint32_t j, const Cell& cell, F& f) const;
+  void Meet(const Entry& a, const Entry& b, const Cell& cell, F& f) const;
 
   float _cellSize = 4;
   float _inverseCell = 0.25f;
@@ -70,31 +74,35 @@ class SpatialHash {
   std::vector<Range> _ranges;
   std::vector<std::uint32_t> _oversized;
   std::vector<Entry> _entries;
-  // The table: a slot is in use when its stamp is this build's, so nothing is cleared per step.
-  std::vector<std::uint64_t> _keys;
-  std::vector<std::uint32_t> _stamps;
-  std::vector<std::uint32_t> _listOf;  // slot -> index into _lists
+  std::vector<std::uint32_t> _entryCell;  // while building: the cell of each (box, cell) in box order
+  // The table: a slot is in use when its stamp is this build's, so nothing is cleared per step;
+  // one slot is one 16-byte read.
+  struct Slot {
+    std::uint64_t key;
+    std::uint32_t stamp;
+    std::uint32_t list;  // index into _lists
+  };
+  std::vector<Slot> _slots;
   std::uint32_t _stamp = 0;
   std::vector<CellLists> _lists;  // occupied cells, in the order they were first used
   int _shift = 60;
 };
 
 template <class F>
-void SpatialHash::Meet(std::uint32_t i, std::uint32_t j, const Cell& cell, F& f) const {
-  const Range& a = _ranges[i];
-  const Range& b = _ranges[j];
+void SpatialHash::Meet(const Entry& a, const Entry& b, const Cell& cell, F& f) const {
   if (cell.x != std::max(a.lo.x, b.lo.x) || cell.y != std::max(a.lo.y, b.lo.y) || cell.z != std::max(a.lo.z, b.lo.z))
     return;
-  if (_boxes[i].Overlaps(_boxes[j])) f(std::min(i, j), std::max(i, j));
+  if (a.box.Overlaps(b.box)) f(std::min(a.id, b.id), std::max(a.id, b.id));
 }
 
 template <class F>
 void SpatialHash::ForEachPair(F&& f) const {
   for (const CellLists& lists : _lists) {
-    for (std::int32_t a = lists.active; a >= 0; a = _entries[a].next) {
-      std::uint32_t i = _entries[a].id;
-      for (std::int32_t b = _entries[a].next; b >= 0; b = _entries[b].next) Meet(i, _entries[b].id, lists.cell, f);
-      for (std::int32_t b = lists.fixed; b >= 0; b = _entries[b].next) Meet(i, _entries[b].id, lists.cell, f);
+    const Entry* active = _entries.data() + lists.begin;
+    const Entry* fixed = active + lists.active;
+    for (std::uint32_t a = 0; a < lists.active; ++a) {
+      for (std::uint32_t b = a + 1; b < lists.active; ++b) Meet(active[a], active[b], lists.cell, f);
+      for (std::uint32_t b = 0; b < lists.fixed; ++b) Meet(active[a], fixed[b], lists.cell, f);
     }
   }
   for (std::uint32_t o : _oversized) {

@@ -58,8 +58,8 @@ TEST_F(CommittedConfigTest, CampsConfigLoadsAPlayableCamp) {
   for (std::size_t i = 1; i < camp.SafeZonesParameters.size(); ++i)
     EXPECT_FALSE(camp.SafeZonesParameters[i].IsOpenedOnStart) << "zone " << i << " is unlocked by play";
 
-  EXPECT_EQ(camp.MaxTurretId, 3) << "four turret slots, 0..3";
-  EXPECT_EQ(camp.MaxFarmId, 0) << "one farm";
+  EXPECT_EQ(camp.MaxTurretId, 4) << "four turret slots";
+  EXPECT_EQ(camp.MaxFarmId, 1) << "one farm";
   EXPECT_EQ(camp.FarmLevelsParameters.size(), 3u);
 
   const auto& levels = camp.Turrets.Parameters;

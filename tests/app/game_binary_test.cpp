@@ -156,4 +156,15 @@ TEST_F(GameBinary, BadArgumentsAndBadContentExitWithTwo) {
       << bad.output;
 }
 
+TEST_F(GameBinary, AnUnknownFieldInAConfigurationStopsTheGameNamingFileAndPath) {
+  testsupport::TempAssets content;
+  std::filesystem::copy(MURKHOLD_ASSETS_DIR, content.Root(), std::filesystem::copy_options::recursive);
+  std::string camps = ReadFile(content.Root() / "config/camps_config.json");
+  camps.insert(camps.find('{') + 1, "\"GateArmour\": 3, ");
+  content.Write("config/camps_config.json", camps);
+  Result r = RunGame("--headless --seconds 2 --assets " + content.Root().string() + " " + SaveDir());
+  EXPECT_EQ(r.status, 2) << r.output;
+  EXPECT_NE(r.output.find("config/camps_config.json: /GateArmour: unknown field"), std::string::npos) << r.output;
+}
+
 }  // namespace

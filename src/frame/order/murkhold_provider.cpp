@@ -1,16 +1,30 @@
 #include "frame/order/murkhold_provider.h"
 
+#include <stdexcept>
+
+#include "defence/config/camps_config.h"
+#include "defence/config/game_config.h"
 #include "frame/lifetime/timed_destruction_systems.h"
 #include "frame/states/game_states.h"
 #include "frame/states/state_systems.h"
+#include "platform/content/field_reader.h"
 
 namespace mh {
+
+void MurkholdProvider::ReadFields(engine::content::FieldReader& reader) {
+  reader.Reference("_gameConfig", _gameConfig);
+  reader.Reference("_campsConfig", _campsConfig);
+}
 
 std::unique_ptr<engine::ecs::SystemCollection> MurkholdProvider::GetSystems(engine::ecs::World& world,
                                                                             engine::ecs::SystemCollection& endFrame,
                                                                             engine::ecs::SystemCollection&) {
   auto systems = std::make_unique<engine::ecs::SystemCollection>(world, kCollectionName);
   if (!EnsureAppContainer()) return systems;
+  if (!_gameConfig || !_campsConfig) throw std::runtime_error(Path() + ": _gameConfig and _campsConfig must be set");
+  // The game's configurations, seen by its own systems only, in the order of the game's rules.
+  systems->Inject<CampsConfig>(_campsConfig.Get());
+  systems->Inject<GameConfig>(_gameConfig.Get());
   // Rows of the game's order; each system stands at its row as its part of the game lands.
   systems->Add<GameInit>();               // 2
   systems->Add<StateCleanupSystem>();     // 60

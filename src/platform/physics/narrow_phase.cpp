@@ -65,34 +65,53 @@ void CapsuleBox(const WorldShape& cap, const WorldShape& box, Contact& out) {
   SphereBox(Lerp(cap.a, cap.b, t), cap.radius, box, out);
 }
 
-// Projected radius of a box on an axis.
-float Reach(const WorldShape& box, Vec3 axis) {
-  return box.half.x * std::fabs(Dot(box.axes[0], axis)) + box.half.y * std::fabs(Dot(box.axes[1], axis)) +
-         box.half.z * std::fabs(Dot(box.axes[2], axis));
-}
-
 bool BoxBox(const WorldShape& a, const WorldShape& b, float margin, Contact& out) {
-  Vec3 between = a.center - b.center;
+  // In a's frame: r[i][j] = a.axis i . b.axis j, t = b's centre. Every axis's projections then
+  // come from these nine numbers (the usual oriented-box test), not from fifteen sets of dots.
+  float r[3][3], ar[3][3], t[3];
+  float ha[3] = {a.half.x, a.half.y, a.half.z}, hb[3] = {b.half.x, b.half.y, b.half.z};
+  Vec3 d = b.center - a.center;
+  for (int i = 0; i < 3; ++i) {
+    t[i] = Dot(d, a.axes[i]);
+    for (int j = 0; j < 3; ++j) {
+      r[i][j] = Dot(a.axes[i], b.axes[j]);
+      ar[i][j] = std::fabs(r[i][j]);
+    }
+  }
   float best = -1e30f;
   Vec3 bestAxis{0, 1, 0};
-  auto test = [&](Vec3 axis, bool edge) {
-    float len = axis.Length();
-    if (len < 1e-5f) return true;  // parallel edges: the face axes cover this direction
-    axis = axis / len;
-    float separation = std::fabs(Dot(between, axis)) - Reach(a, axis) - Reach(b, axis);
+  // `along` is the centres' distance along the axis, `reach` both boxes' projected half widths,
+  // `scale` the length of an unnormalised (edge) axis. Edge axes must beat the face axes clearly,
+  // or resting boxes would jitter between them.
+  auto axis = [&](float along, float reach, float scale, bool edge, auto direction) {
+    float separation = (std::fabs(along) - reach) / scale;
     if (separation > margin) return false;
-    // Edge axes must beat the face axes clearly, or resting boxes would jitter between them.
     if (separation > best + (edge ? 1e-3f : 0.f)) {
       best = separation;
-      bestAxis = Dot(between, axis) < 0 ? -axis : axis;
+      Vec3 u = direction() / scale;
+      bestAxis = along > 0 ? -u : u;  // from b towards a
     }
     return true;
   };
   for (int i = 0; i < 3; ++i)
-    if (!test(a.axes[i], false) || !test(b.axes[i], false)) return false;
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j)
-      if (!test(Cross(a.axes[i], b.axes[j]), true)) return false;
+    if (!axis(t[i], ha[i] + hb[0] * ar[i][0] + hb[1] * ar[i][1] + hb[2] * ar[i][2], 1, false,
+              [&] { return a.axes[i]; }))
+      return false;
+  for (int j = 0; j < 3; ++j)
+    if (!axis(t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j],
+              hb[j] + ha[0] * ar[0][j] + ha[1] * ar[1][j] + ha[2] * ar[2][j], 1, false, [&] { return b.axes[j]; }))
+      return false;
+  for (int i = 0; i < 3; ++i) {
+    int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+    for (int j = 0; j < 3; ++j) {
+      float scale = std::sqrt(std::max(0.f, 1 - r[i][j] * r[i][j]));
+      if (scale < 1e-4f) continue;  // parallel edges: the face axes cover this direction
+      int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+      float reach = ha[i1] * ar[i2][j] + ha[i2] * ar[i1][j] + hb[j1] * ar[i][j2] + hb[j2] * ar[i][j1];
+      if (!axis(t[i2] * r[i1][j] - t[i1] * r[i2][j], reach, scale, true, [&] { return Cross(a.axes[i], b.axes[j]); }))
+        return false;
+    }
+  }
   out.normal = bestAxis;
   out.distance = best;
   // The middle of a's deepest feature along -normal (face, edge or corner).
@@ -100,7 +119,7 @@ bool BoxBox(const WorldShape& a, const WorldShape& b, float margin, Contact& out
   for (int i = 0; i < 3; ++i) {
     float along = Dot(a.axes[i], bestAxis);
     float sign = along > 1e-4f ? -1.f : along < -1e-4f ? 1.f : 0.f;
-    deepest += a.axes[i] * (sign * Component(a.half, i));
+    deepest += a.axes[i] * (sign * ha[i]);
   }
   out.point = deepest - bestAxis * (best * 0.5f);
   return true;

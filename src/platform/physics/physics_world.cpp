@@ -1,8 +1,6 @@
 #include "platform/physics/physics_world.h"
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <cmath>
 #include <exception>
 #include <nlohmann/json.hpp>
@@ -136,24 +134,11 @@ void PhysicsWorld::Step() {
   ++_steps;
   float dt = _engine.GetTime().fixedDeltaTime;
   if (!(dt > 0)) return;
-  auto t0 = std::chrono::steady_clock::now();
   MoveBodies(dt);
-  auto t1 = std::chrono::steady_clock::now();
   GatherColliders();
-  auto t2 = std::chrono::steady_clock::now();
   FindPairs();
-  auto t3 = std::chrono::steady_clock::now();
   Solve(dt);
-  auto t4 = std::chrono::steady_clock::now();
   UpdateContacts();
-  auto t5 = std::chrono::steady_clock::now();
-  static double acc[5]; static long n;
-  acc[0] += std::chrono::duration<double, std::micro>(t1-t0).count();
-  acc[1] += std::chrono::duration<double, std::micro>(t2-t1).count();
-  acc[2] += std::chrono::duration<double, std::micro>(t3-t2).count();
-  acc[3] += std::chrono::duration<double, std::micro>(t4-t3).count();
-  acc[4] += std::chrono::duration<double, std::micro>(t5-t4).count();
-  if (++n % 5000 == 0) fprintf(stderr, "move %.1f gather %.1f pairs %.1f solve %.1f contacts %.1f (cands %zu touches %zu)\n", acc[0]/n, acc[1]/n, acc[2]/n, acc[3]/n, acc[4]/n, _candidates.size(), _touches.size());
 }
 
 void PhysicsWorld::MoveBodies(float dt) {

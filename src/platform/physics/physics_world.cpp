@@ -231,6 +231,11 @@ void PhysicsWorld::FindPairs() {
   }
 }
 
+bool PhysicsWorld::Pushed(std::uint32_t slot) const {
+  int body = _states[slot].body;
+  return body >= 0 && _bodyStates[body].correction != Vec3{};
+}
+
 WorldShape PhysicsWorld::CurrentShape(std::uint32_t slot) const {
   const ColliderState& s = _states[slot];
   return s.body >= 0 ? s.shape.Translated(_bodyStates[s.body].correction) : s.shape;
@@ -241,8 +246,10 @@ void PhysicsWorld::Solve(float dt) {
     bool pushed = false;
     for (const Touch& t : _touches) {
       if (t.kind != Kind::Collision) continue;
-      Contact c;
-      if (!FindContact(CurrentShape(t.a), CurrentShape(t.b), 0.f, c) || !(c.distance < 0)) continue;
+      // Until either side has been pushed, the contact found with the pair still holds.
+      Contact c = t.contact;
+      if ((Pushed(t.a) || Pushed(t.b)) && !FindContact(CurrentShape(t.a), CurrentShape(t.b), 0.f, c)) continue;
+      if (!(c.distance < 0)) continue;
       Resolve(t, c);
       pushed = true;
     }
@@ -303,28 +310,28 @@ void PhysicsWorld::UpdateContacts() {
   _nextActive.clear();
   _exits.clear();
   _enters.clear();
-  auto enter = [&](const Touch& t) {
+  auto begins = [&](const Touch& t) {
     Collider* a = _states[t.a].collider;
     Collider* b = _states[t.b].collider;
     _nextActive.push_back({t.key, a, b, t.kind, false});
     _enters.push_back({t.key, a, b, a->_id, b->_id, t.kind, t.contact, t.relativeVelocity});
   };
-  auto exit = [&](const ActivePair& p) {
+  auto ends = [&](const ActivePair& p) {
     if (!p.entered) return;
     _exits.push_back({p.key, p.a, p.b, p.a->_id, p.b->_id, p.kind, Contact{}, VelocityOf(*p.a) - VelocityOf(*p.b)});
   };
   std::size_t i = 0, j = 0;
   while (i < _touches.size() || j < _active.size()) {
     if (j == _active.size() || (i < _touches.size() && _touches[i].key < _active[j].key)) {
-      enter(_touches[i++]);
+      begins(_touches[i++]);
     } else if (i == _touches.size() || _active[j].key < _touches[i].key) {
-      exit(_active[j++]);
+      ends(_active[j++]);
     } else {
       if (_touches[i].kind == _active[j].kind) {
         _nextActive.push_back(_active[j]);
       } else {  // a collider became a trigger or stopped being one
-        exit(_active[j]);
-        enter(_touches[i]);
+        ends(_active[j]);
+        begins(_touches[i]);
       }
       ++i;
       ++j;
@@ -508,11 +515,11 @@ bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float m
 }
 
 bool PhysicsWorld::SweepBody(const Rigidbody& body, Vec3 direction, float maxDistance, SweepHit& hit) const {
-  std::vector<Moving> moving;
+  _sweepShapes.clear();
   for (Collider* c : _colliders)
-    if (!c->isTrigger && c->attachedRigidbody() == &body) moving.push_back({c->Shape(), c->Owner().Layer()});
-  return Sweep(moving.data(), moving.size(), direction, maxDistance, true, [&](const Collider& c) {
-    return !c.isTrigger && c.attachedRigidbody() != &body;
+    if (!c->isTrigger && BodyOf(*c) == &body) _sweepShapes.push_back({c->Shape(), c->Owner().Layer()});
+  return Sweep(_sweepShapes.data(), _sweepShapes.size(), direction, maxDistance, true, [&](const Collider& c) {
+    return !c.isTrigger && BodyOf(c) != &body;
   }, hit);
 }
 
@@ -520,7 +527,7 @@ float PhysicsWorld::EnclosingRadius(const Rigidbody& body) const {
   Vec3 p = body.GetTransform().Position();
   float r = 0;
   for (Collider* c : _colliders)
-    if (c->attachedRigidbody() == &body) r = std::max(r, c->Shape().EnclosingRadius(p));
+    if (BodyOf(*c) == &body) r = std::max(r, c->Shape().EnclosingRadius(p));
   return r;
 }
 

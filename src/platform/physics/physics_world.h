@@ -7,13 +7,16 @@
 // One step:
 //  1. bodies move: kinematic ones to where code put them (reporting that move as their velocity),
 //     dynamic ones by their velocity after forces, gravity and drag;
-//  2. every collider's world shape and bounds are computed and put in a spatial hash; each
-//     collider with a body looks up its neighbours, so static pairs are never even looked at;
+//  2. every collider's world shape and bounds are computed and put in a spatial hash, where only
+//     pairs with a collider of a body in them are formed: static pairs are never looked at;
 //  3. pairs are kept when their layers interact and they are on different bodies (or one is
 //     static), then tested exactly (see narrow_phase.h): a pair with a trigger when it overlaps,
-//     a solid pair with a dynamic body when it is within a contact offset (1 cm);
-//  4. dynamic bodies are pushed out of the solids they overlap (a few passes, in pair order),
-//     losing their velocity into the contact and some along it (Coulomb friction);
+//     a solid pair with a dynamic body when it is within a contact offset (1 cm); solid pairs
+//     without a dynamic body (kinematic against static or kinematic) do nothing;
+//  4. dynamic bodies are pushed out of the solids they overlap (up to three passes, in pair
+//     order), losing their velocity into the contact and some along it (Coulomb friction); no
+//     bounce, no torque from contacts, no continuous detection (a body crossing a solid thinner
+//     than its step's travel goes through);
 //  5. events, compared with the previous step's touching pairs: every exit first, then every
 //     enter; each list in pair order.
 //
@@ -21,16 +24,22 @@
 // each pair first, then the other), which follows the order components were enabled in. An
 // event goes to the earlier collider's side first, then the other's. A side is the components of
 // the collider's object, then those of its rigidbody's object if that is another one, that
-// implement IContactListener and are enabled.
+// implement IContactListener, are enabled, and whose object is not being destroyed. (The body's
+// object is the one at delivery: a child collider whose body was disabled sends its exit to its
+// own object only.)
 //
 // A collider that leaves (disabled, its object deactivated, destroyed) ends its contacts at once,
-// from its OnDisable: exits go to both sides (its own side only hears them if its listeners are
-// still enabled; an object being destroyed or deactivated has already stopped its own). No event
-// ever names a collider that is gone: each delivery checks that both colliders are still there
-// (and for step events, still registered); a listener that removes a collider cuts short the
-// events that would have named it.
+// from its OnDisable: exits go to both sides, as far as their listeners still hear (an object
+// being destroyed or deactivated has stopped its own). No event ever names a collider that is
+// gone: each delivery checks that both colliders are still there (and for step events, still
+// registered); a listener that removes a collider cuts short the events that would have named
+// it, and a pair whose enter was never delivered is owed no exit.
 //
 // Queries see colliders where their transforms are now (not where the last step left them).
+// Sweeps (Rigidbody::SweepTest, SphereCast) move the shapes in samples no farther apart than half
+// the moving shape's thinnest half extent, so nothing is stepped over, then narrow the first
+// touching sample down by bisection (to 1e-5); they report the last free distance, and ignore
+// what the shapes overlap at the start.
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -68,11 +77,11 @@ class PhysicsWorld {
 
   // The nearest collider hit by the ray (unit or not), on the layers of `mask`; ties go to the
   // earlier-registered collider.
-  bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, LayerMask mask = kAllLayers,
+  [[nodiscard]] bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, LayerMask mask = kAllLayers,
                QueryTriggers triggers = QueryTriggers::Collide) const;
   // A sphere moved along the ray: the first collider it would touch (ones it already overlaps
   // are not reported), with the distance it can travel.
-  bool SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, RaycastHit& hit,
+  [[nodiscard]] bool SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, RaycastHit& hit,
                   LayerMask mask = kAllLayers, QueryTriggers triggers = QueryTriggers::Collide) const;
   // Colliders touching the sphere, in registration order.
   [[nodiscard]] std::vector<Collider*> OverlapSphere(Vec3 center, float radius, LayerMask mask = kAllLayers,
@@ -149,7 +158,8 @@ class PhysicsWorld {
   void Solve(float dt);
   void UpdateContacts();
   void Resolve(const Touch& touch, const Contact& contact);
-  [[nodiscard]] WorldShape CurrentShape(std::uint32_t slot) const;
+  [[nodiscard]] WorldShape CurrentShape(std::uint32_t slot) const;  // moved by its body's pushes
+  [[nodiscard]] bool Pushed(std::uint32_t slot) const;
 
   bool SweepBody(const Rigidbody& body, Vec3 direction, float maxDistance, SweepHit& hit) const;
   struct Moving {
@@ -162,6 +172,7 @@ class PhysicsWorld {
   bool Sweep(const Moving* moving, std::size_t count, Vec3 direction, float maxDistance, bool useMatrix,
              Accept&& accept, RaycastHit& hit) const;
   [[nodiscard]] float EnclosingRadius(const Rigidbody& body) const;
+  mutable std::vector<Moving> _sweepShapes;  // SweepBody's scratch: a query per frame allocates nothing
 
   void Deliver(const PendingEvent& event, bool enter);
   [[nodiscard]] bool StillRegistered(const PendingEvent& event) const;

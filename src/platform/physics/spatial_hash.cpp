@@ -6,7 +6,6 @@
 namespace engine::physics {
 namespace {
 constexpr int kCellLimit = (1 << 20) - 1;
-constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
 }  // namespace
 
 void SpatialHash::Reset(float cellSize) {
@@ -100,7 +99,7 @@ void SpatialHash::Build() {
     for (std::size_t c = 0; c < cells; ++c, ++k) {
       CellLists& lists = _lists[_entryCell[k]];
       std::uint32_t place = lists.begin + (r.active ? lists.active++ : lists.fixed++);
-      _entries[place] = {_boxes[id], r.lo, id};
+      _entries[place] = {r.lo, id};
     }
   }
   for (CellLists& lists : _lists) lists.fixed -= lists.active;

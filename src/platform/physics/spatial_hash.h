@@ -31,7 +31,7 @@ class SpatialHash {
   void Build();
 
   // Calls f(i, j), i < j, once for every pair of boxes with overlapping bounds of which at least
-  // one is active. The order of the calls is not specified.
+  // one is active, in no particular order.
   template <class F>
   void ForEachPair(F&& f) const;
 
@@ -49,7 +49,6 @@ class SpatialHash {
   // A box's place in one cell; the cells' entries are laid out contiguously, cell by cell, the
   // active ones first, so a cell's pairs are found by walking two short arrays.
   struct Entry {
-    Aabb box;
     Cell lo;
     std::uint32_t id;
   };
@@ -92,7 +91,7 @@ template <class F>
 void SpatialHash::Meet(const Entry& a, const Entry& b, const Cell& cell, F& f) const {
   if (cell.x != std::max(a.lo.x, b.lo.x) || cell.y != std::max(a.lo.y, b.lo.y) || cell.z != std::max(a.lo.z, b.lo.z))
     return;
-  if (a.box.Overlaps(b.box)) f(std::min(a.id, b.id), std::max(a.id, b.id));
+  if (_boxes[a.id].Overlaps(_boxes[b.id])) f(std::min(a.id, b.id), std::max(a.id, b.id));
 }
 
 template <class F>

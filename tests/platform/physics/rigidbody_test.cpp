@@ -99,6 +99,24 @@ TEST(RigidbodyTest, ABodyLeavingTheGroundGetsOneCollisionExit) {
   EXPECT_EQ(scene.log.Count("ball: OnCollisionEnter ground"), 1) << "still in the air";
 }
 
+TEST(RigidbodyTest, AGroundTurnedIntoATriggerEndsTheCollisionAndLetsTheBodyFallIntoIt) {
+  PhysicsScene scene;
+  SceneObject& ground = Ground(scene);
+  SceneObject& ball = scene.Object("ball", {0, 0.5f, 0});
+  ball.AddComponent<SphereCollider>();
+  ball.AddComponent<Rigidbody>();
+  scene.Listen(ball);
+  scene.Step(5);
+  ASSERT_EQ(scene.log.lines, (Lines{"ground: OnCollisionEnter ball", "ball: OnCollisionEnter ground"}));
+  scene.log.lines.clear();
+  ground.GetComponent<BoxCollider>()->isTrigger = true;
+  scene.Step();
+  EXPECT_EQ(scene.log.lines, (Lines{"ground: OnCollisionExit ball", "ball: OnCollisionExit ground",
+                                    "ground: OnTriggerEnter ball", "ball: OnTriggerEnter ground"}));
+  scene.Step(10);
+  EXPECT_LT(ball.GetTransform().Position().y, 0.3f) << "nothing holds it up any more";
+}
+
 TEST(RigidbodyTest, BodiesStackOnEachOther) {
   PhysicsScene scene;
   Ground(scene);

@@ -3,12 +3,14 @@
 #include "platform/content/registry.h"
 #include "platform/physics/physics_content.h"
 #include "platform/render/light.h"
+#include "platform/ui/ui_content.h"
 
 namespace engine {
 
 void RegisterEngineContent(content::ContentRegistry& registry) {
   physics::RegisterPhysicsContent(registry);
   registry.RegisterComponent<render::Light>("Light");
+  ui::RegisterUiContent(registry);
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "platform/host/engine_content.h"
 
+#include "platform/animation/animation_content.h"
 #include "platform/content/registry.h"
 #include "platform/physics/physics_content.h"
 #include "platform/render/light.h"
@@ -11,6 +12,7 @@ void RegisterEngineContent(content::ContentRegistry& registry) {
   physics::RegisterPhysicsContent(registry);
   registry.RegisterComponent<render::Light>("Light");
   ui::RegisterUiContent(registry);
+  animation::RegisterAnimationContent(registry);
 }
 
 }  // namespace engine

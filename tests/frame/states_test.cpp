@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "economy/player/toggle_joystick_signal.h"
 #include "frame/states/game_states.h"
 #include "frame/states/state_systems.h"
 #include "platform/ecs/collection.h"
@@ -7,6 +8,7 @@
 #include "platform/scene/engine.h"
 #include "screens/levels/level_components.h"
 #include "screens/levels/progression_info.h"
+#include "screens/ui_core/screen_components.h"
 #include "support/temp_assets.h"
 
 namespace mh::states_test {
@@ -20,10 +22,24 @@ class States : public ::testing::Test {
   void Build() {
     systems.Add<GameInit>();
     systems.Add<StateCleanupSystem>();
+    systems.Add<OnRestartRoundEnter>();
     systems.Add<OnNextLevelEnter>();
+    systems.Add<OnGamePlayStateEnter>();
+    systems.Add<OnRoundCompletedEnter>();
+    systems.Add<OnRoundFailedEnter>();
     systems.DelHere<StateEnter>();
     systems.Init();
   }
+  // The screen requests made so far, as (layer, id), and forgets them.
+  std::vector<std::pair<int, int>> TakeScreenRequests() {
+    std::vector<std::pair<int, int>> out;
+    for (Entity e : world.Filter<ShowScreenTag>().End()) {
+      out.emplace_back(world.Get<ShowScreenTag>(e).Layer, world.Get<ShowScreenTag>(e).ID);
+      world.DelEntity(e);
+    }
+    return out;
+  }
+  int StoredLevel() { return engine.Prefs().GetInt(ProgressionInfo::CURRENT_LEVEL_SAVE_KEY, -1); }
   int Count(auto filter) { return static_cast<int>(filter.End().Count()); }
 
   testsupport::TempAssets assets;
@@ -66,6 +82,57 @@ TEST_F(States, EnteringAStateDestroysTheOlderStateEntities) {
   EXPECT_FALSE(world.Has<StateEnter>(play)) << "the entry lasts one frame";
   systems.Run();
   EXPECT_TRUE(world.IsAlive(play)) << "without an entry nothing is cleaned";
+}
+
+TEST_F(States, TheStartScreenComesOnlyOnceTheLevelHasSpawned) {
+  Build();
+  systems.Run();
+  EXPECT_EQ(TakeScreenRequests(), (std::vector<std::pair<int, int>>{{0, ShowScreenTag::kHide}}));
+  systems.Run();
+  EXPECT_TRUE(TakeScreenRequests().empty()) << "no start screen while the level loads";
+  world.Add<LevelSpawnedSignal>(world.NewEntity());
+  systems.Run();
+  EXPECT_EQ(TakeScreenRequests(), (std::vector<std::pair<int, int>>{{0, 0}, {2, 0}})) << "start screen, then quests";
+}
+
+TEST_F(States, ARestartBecomesTheNextLevelInTheSameFrame) {
+  Build();
+  systems.Run();
+  for (Entity e : world.Filter<SpawnLevelSignal>().End()) world.DelEntity(e);
+  StateFactory::CreateState<RestartRoundState>(world);  // as a button does, between frames
+  systems.Run();
+  EXPECT_EQ(Count(world.Filter<RestartRoundState>()), 0);
+  EXPECT_EQ(Count(world.Filter<GameState>()), 1);
+  EXPECT_EQ(Count(world.Filter<NextLevelState, GameState>()), 1);
+  EXPECT_EQ(Count(world.Filter<SpawnLevelSignal>()), 1) << "the level is requested in the frame of the restart";
+}
+
+TEST_F(States, ACompletedRoundStoresTheNextLevelAndAFailedOneLeavesIt) {
+  engine.Prefs().SetInt(ProgressionInfo::CURRENT_LEVEL_SAVE_KEY, 4);
+  Build();
+  systems.Run();
+  StateFactory::CreateState<RoundFailedState>(world);
+  systems.Run();
+  EXPECT_EQ(StoredLevel(), 4);
+  EXPECT_EQ(ProgressionInfo::CurrentLevel, 4);
+  TakeScreenRequests();
+  StateFactory::CreateState<RoundCompletedState>(world);
+  systems.Run();
+  EXPECT_EQ(ProgressionInfo::CurrentLevel, 5);
+  EXPECT_EQ(StoredLevel(), 5);
+  EXPECT_EQ(TakeScreenRequests(), (std::vector<std::pair<int, int>>{{0, 2}}));
+}
+
+TEST_F(States, GamePlayShowsItsScreenAndSwitchesTheJoystickOn) {
+  Build();
+  systems.Run();
+  TakeScreenRequests();
+  StateFactory::CreateState<GamePlayState>(world);
+  systems.Run();
+  EXPECT_EQ(TakeScreenRequests(), (std::vector<std::pair<int, int>>{{0, 1}}));
+  auto& toggles = world.Filter<ToggleJoystickSignal>().End();
+  ASSERT_EQ(toggles.Count(), 1u);
+  EXPECT_TRUE(world.Get<ToggleJoystickSignal>(toggles.First()).IsEnabled);
 }
 
 }  // namespace mh::states_test

@@ -28,7 +28,11 @@ std::unique_ptr<engine::ecs::SystemCollection> MurkholdProvider::GetSystems(engi
   // Rows of the game's order; each system stands at its row as its part of the game lands.
   systems->Add<GameInit>();               // 2
   systems->Add<StateCleanupSystem>();     // 60
+  systems->Add<OnRestartRoundEnter>();    // 61
   systems->Add<OnNextLevelEnter>();       // 62
+  systems->Add<OnGamePlayStateEnter>();   // 63
+  systems->Add<OnRoundCompletedEnter>();  // 64
+  systems->Add<OnRoundFailedEnter>();     // 65
   systems->Add<TimedDestructorSystem>();  // 66
 
   endFrame.DelHere<StateEnter>();

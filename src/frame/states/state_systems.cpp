@@ -1,10 +1,27 @@
 #include "frame/states/state_systems.h"
 
 #include "frame/states/game_states.h"
+#include "economy/player/toggle_joystick_signal.h"
 #include "screens/levels/level_components.h"
 #include "screens/levels/progression_info.h"
+#include "screens/ui_core/screen_components.h"
+#include "services/camera_switcher/camera_switch_signal.h"
 
 namespace mh {
+namespace {
+
+void RequestScreen(engine::ecs::World& world, Layers layer, int id) {
+  ShowScreenTag& request = world.Add<ShowScreenTag>(world.NewEntity());
+  request.Layer = static_cast<int>(layer);
+  request.ID = id;
+}
+
+template <class T>
+T& Request(engine::ecs::World& world) {
+  return world.Add<T>(world.NewEntity());
+}
+
+}  // namespace
 
 void StateCleanupSystem::Inject(engine::ecs::Injector& in) {
   _world = &in.World();
@@ -25,15 +42,69 @@ void GameInit::Init() {
   StateFactory::CreateState<NextLevelState>(*_world);
 }
 
+void OnRestartRoundEnter::Inject(engine::ecs::Injector& in) {
+  _world = &in.World();
+  _entered = &in.Filter<RestartRoundState, StateEnter>().End();
+}
+
+void OnRestartRoundEnter::Run() {
+  if (_entered->Empty()) return;
+  StateFactory::CreateState<NextLevelState>(*_world);
+  for (engine::ecs::Entity entity : *_entered)
+    if (_world->IsAlive(entity)) _world->DelEntity(entity);
+}
+
 void OnNextLevelEnter::Inject(engine::ecs::Injector& in) {
   _world = &in.World();
   _entered = &in.Filter<NextLevelState, StateEnter>().End();
+  _state = &in.Filter<NextLevelState>().End();
+  _spawned = &in.Filter<LevelSpawnedSignal>().End();
 }
 
 void OnNextLevelEnter::Run() {
+  if (!_spawned->Empty() && !_state->Empty()) {
+    RequestScreen(*_world, Layers::MainLayer, static_cast<int>(MainScreens::TTS));
+    RequestScreen(*_world, Layers::QuestsLayer, static_cast<int>(QuestsScreens::QuestsScreen));
+    Request<CameraSwitchSignal>(*_world);
+  }
   if (_entered->Empty()) return;
-  engine::ecs::Entity request = _world->NewEntity();
-  _world->Add<SpawnLevelSignal>(request).LevelID = ProgressionInfo::CurrentLevel;
+  Request<SpawnLevelSignal>(*_world).LevelID = ProgressionInfo::CurrentLevel;
+  RequestScreen(*_world, Layers::MainLayer, ShowScreenTag::kHide);
+  Request<UIUpdate>(*_world);
+  Request<CameraSwitchSignal>(*_world);
+}
+
+void OnGamePlayStateEnter::Inject(engine::ecs::Injector& in) {
+  _world = &in.World();
+  _entered = &in.Filter<GamePlayState, StateEnter>().End();
+}
+
+void OnGamePlayStateEnter::Run() {
+  if (_entered->Empty()) return;
+  RequestScreen(*_world, Layers::MainLayer, static_cast<int>(MainScreens::GamePlay));
+  Request<ToggleJoystickSignal>(*_world).IsEnabled = true;
+}
+
+void OnRoundCompletedEnter::Inject(engine::ecs::Injector& in) {
+  _world = &in.World();
+  _entered = &in.Filter<RoundCompletedState, StateEnter>().End();
+}
+
+void OnRoundCompletedEnter::Run() {
+  if (_entered->Empty()) return;
+  RequestScreen(*_world, Layers::MainLayer, static_cast<int>(MainScreens::RoundCompleted));
+  ProgressionInfo::CurrentLevel += 1;
+  ProgressionInfo::Save();
+}
+
+void OnRoundFailedEnter::Inject(engine::ecs::Injector& in) {
+  _world = &in.World();
+  _entered = &in.Filter<RoundFailedState, StateEnter>().End();
+}
+
+void OnRoundFailedEnter::Run() {
+  if (_entered->Empty()) return;
+  RequestScreen(*_world, Layers::MainLayer, static_cast<int>(MainScreens::RoundFailed));
 }
 
 }  // namespace mh

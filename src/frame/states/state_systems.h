@@ -28,8 +28,55 @@ class GameInit : public engine::ecs::System {
   engine::ecs::World* _world = nullptr;
 };
 
-// On entering the next-level state: asks the level spawner for the current level.
+// A restart turns straight into the next level, in the same frame.
+class OnRestartRoundEnter : public engine::ecs::System {
+ public:
+  void Inject(engine::ecs::Injector& in) override;
+  void Run() override;
+
+ private:
+  engine::ecs::World* _world = nullptr;
+  engine::ecs::Filter* _entered = nullptr;
+};
+
+// Next level: on entry, asks the level spawner for the current level and hides the main layer;
+// once the level has spawned, shows the start screen and the quests screen.
 class OnNextLevelEnter : public engine::ecs::System {
+ public:
+  void Inject(engine::ecs::Injector& in) override;
+  void Run() override;
+
+ private:
+  engine::ecs::World* _world = nullptr;
+  engine::ecs::Filter* _entered = nullptr;
+  engine::ecs::Filter* _state = nullptr;
+  engine::ecs::Filter* _spawned = nullptr;
+};
+
+// Game play: the play screen, and the joystick on.
+class OnGamePlayStateEnter : public engine::ecs::System {
+ public:
+  void Inject(engine::ecs::Injector& in) override;
+  void Run() override;
+
+ private:
+  engine::ecs::World* _world = nullptr;
+  engine::ecs::Filter* _entered = nullptr;
+};
+
+// Round completed: its screen, and the level number one higher and stored.
+class OnRoundCompletedEnter : public engine::ecs::System {
+ public:
+  void Inject(engine::ecs::Injector& in) override;
+  void Run() override;
+
+ private:
+  engine::ecs::World* _world = nullptr;
+  engine::ecs::Filter* _entered = nullptr;
+};
+
+// Round failed: its screen.
+class OnRoundFailedEnter : public engine::ecs::System {
  public:
   void Inject(engine::ecs::Injector& in) override;
   void Run() override;

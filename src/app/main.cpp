@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "app/command_line.h"
+#include "app/input_script.h"
 #include "app/snapshot.h"
 #include "frame/frame_content.h"
 #include "frame/runner/ecs_startup.h"
@@ -58,9 +59,15 @@ int Run(const mh::app::Options& options) {
   if (options.printSystems)
     engine.SetSceneLoadedHook([&engine](engine::Scene& scene) { PrintSystemsWhenBuilt(engine, scene); });
 
+  mh::app::InputScript input;
+  if (!options.input.empty()) input = mh::app::InputScript::Load(options.input);
+
   engine.LoadSceneNow(options.startScene);
   const auto dt = static_cast<float>(options.fixedDt);
-  while (!engine.QuitRequested() && engine.GetTime().unscaledTime + options.fixedDt * 0.5 <= seconds) engine.Frame(dt);
+  while (!engine.QuitRequested() && engine.GetTime().unscaledTime + options.fixedDt * 0.5 <= seconds) {
+    input.DeliverUntil(engine, engine.GetTime().unscaledTime + options.fixedDt);
+    engine.Frame(dt);
+  }
   if (options.printSystems) return 0;
 
   if (!options.stateOut.empty()) {

@@ -17,6 +17,7 @@
 #include "frame/views/view_element.h"
 #include "frame/views/view_hub_provider.h"
 #include "platform/content/registry.h"
+#include "screens/hud/fade.h"
 #include "screens/levels/level_list_content.h"
 #include "screens/levels/level_spawner_provider.h"
 #include "screens/ui_core/ui_core_systems_provider.h"
@@ -44,6 +45,7 @@ void RegisterGameContent(engine::content::ContentRegistry& registry) {
   RegisterDefenceConfigContent(registry);
   RegisterLevelListContent(registry);
 
+  registry.RegisterComponent<Fade>("Fade");
   registry.RegisterComponent<ViewElement>("ViewElement");
   registry.RegisterComponent<EntityRef>("EntityRef");
   registry.RegisterComponent<TriggerListener>("TriggerListener");

@@ -6,6 +6,7 @@
 #include "frame/states/game_states.h"
 #include "screens/levels/level_components.h"
 #include "screens/levels/progression_info.h"
+#include "screens/ui_core/screen_components.h"
 #include "platform/scene/engine.h"
 
 namespace mh::app {
@@ -49,6 +50,12 @@ std::string BuildSnapshot(engine::Engine& engine) {
     out["level"] = ProgressionInfo::CurrentLevel;
     for (engine::ecs::Entity e : world.Filter<StreamedLevelAsset, AssetSpawnedTag>().Exc<CleanEntityTag>().End())
       out["levelAddress"] = world.Get<StreamedLevelAsset>(e).TargetAddres;
+    nlohmann::ordered_json screens = nlohmann::ordered_json::object();
+    for (engine::ecs::Entity e : world.Filter<UIScreen>().End()) {
+      const UIScreen& screen = world.Get<UIScreen>(e);
+      if (screen.Active) screens[std::to_string(screen.Layer)] = screen.ID;
+    }
+    out["screens"] = screens;
   }
   return out.dump(2) + "\n";
 }

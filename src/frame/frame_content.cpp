@@ -18,6 +18,8 @@
 #include "frame/views/view_hub_provider.h"
 #include "platform/content/registry.h"
 #include "screens/hud/fade.h"
+#include "screens/hud/state_buttons.h"
+#include "screens/ui_core/screen_content.h"
 #include "screens/levels/level_list_content.h"
 #include "screens/levels/level_spawner_provider.h"
 #include "screens/ui_core/ui_core_systems_provider.h"
@@ -45,7 +47,10 @@ void RegisterGameContent(engine::content::ContentRegistry& registry) {
   RegisterDefenceConfigContent(registry);
   RegisterLevelListContent(registry);
 
+  RegisterScreenContent(registry);
   registry.RegisterComponent<Fade>("Fade");
+  registry.RegisterComponent<TTSButton>("TTSButton");
+  registry.RegisterComponent<StateTransitionButton>("StateTransitionButton");
   registry.RegisterComponent<ViewElement>("ViewElement");
   registry.RegisterComponent<EntityRef>("EntityRef");
   registry.RegisterComponent<TriggerListener>("TriggerListener");

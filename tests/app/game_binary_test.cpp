@@ -95,6 +95,27 @@ TEST_F(GameBinary, TheStoredLevelNumberPicksTheLevelThatSpawns) {
   EXPECT_EQ(s["levelAddress"], "levels/level_02.json");
 }
 
+TEST_F(GameBinary, ATapOnTheStartScreenStartsTheRound) {
+  std::filesystem::path state = save.Root() / "s.json", tap = save.Root() / "tap.jsonl";
+  std::ofstream(tap) << "{\"t\": 2.0, \"type\": \"down\", \"x\": 270, \"y\": 480}\n"
+                        "{\"t\": 2.1, \"type\": \"up\", \"x\": 270, \"y\": 480}\n";
+  ASSERT_EQ(RunGame("--headless --seconds 1.1 --state-out " + state.string() + " " + SaveDir()).status, 0);
+  nlohmann::json s = nlohmann::json::parse(ReadFile(state));
+  EXPECT_EQ(s["state"], "NextLevel");
+  EXPECT_EQ(s["screens"], nlohmann::json::object()) << "no start screen before the level has spawned";
+
+  ASSERT_EQ(RunGame("--headless --seconds 3 --state-out " + state.string() + " " + SaveDir()).status, 0);
+  s = nlohmann::json::parse(ReadFile(state));
+  EXPECT_EQ(s["state"], "NextLevel") << "without a tap the round waits";
+  EXPECT_EQ(s["screens"], nlohmann::json::parse(R"({"0": 0, "2": 0})"));
+
+  Result r = RunGame("--headless --seconds 3 --input " + tap.string() + " --state-out " + state.string() + " " + SaveDir());
+  ASSERT_EQ(r.status, 0) << r.output;
+  s = nlohmann::json::parse(ReadFile(state));
+  EXPECT_EQ(s["state"], "GamePlay");
+  EXPECT_EQ(s["screens"], nlohmann::json::parse(R"({"0": 1, "2": 0})"));
+}
+
 TEST_F(GameBinary, SameSeedAndSaveGiveTheSameSnapshot) {
   std::filesystem::path a = save.Root() / "a.json", b = save.Root() / "b.json";
   ASSERT_EQ(RunGame("--headless --seconds 1.5 --seed 3 --state-out " + a.string() + " " + SaveDir()).status, 0);
@@ -133,11 +154,14 @@ TEST_F(GameBinary, PrintSystemsListsTheCollectionsInRunOrderAndExits) {
       "UpdateSystems\tLevelSpawner\tStreamedLevelSpawner\n"
       "UpdateSystems\tLevelSpawner\tremove:SpawnLevelSignal\n"
       "UpdateSystems\tLevelSpawner\tSpawnedLevelCleanupSystem\n"
+      "UpdateSystems\tUICore\tremove:ScreenUpdateTag\n"
+      "UpdateSystems\tUICore\tScreenSwitchSystem\n"
       "UpdateSystems\tObjectsLifetimeService\tTimedDestruction\n"
       "UpdateSystems\tObjectsLifetimeService\tTimedDestructorSystem\n"
       "UpdateSystems\tUpdateSystemsEndFrame\tremove:ToggleJoystickSignal\n"
       "UpdateSystems\tUpdateSystemsEndFrame\tremove:TriggerExit\n"
       "UpdateSystems\tUpdateSystemsEndFrame\tremove:StateEnter\n"
+      "UpdateSystems\tUpdateSystemsEndFrame\tremove:UIUpdate\n"
       "UpdateSystems\tUpdateSystemsEndFrame\tremove:CameraSwitchSignal\n"
       "UpdateSystems\tUpdateSystemsEndFrame\tremove:Collidied\n"
       "UpdateSystems\tUpdateSystemsEndFrame\tremove:Triggered\n"

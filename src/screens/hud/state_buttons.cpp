@@ -11,7 +11,12 @@ void TTSButton::ReadFields(engine::content::FieldReader& reader) { reader.Refere
 
 void TTSButton::Awake() {
   if (!_button) _button = Owner().GetComponent<engine::ui::Button>();
-  if (engine::ui::Button* button = _button.Get()) button->onPointerDown.push_back([this] { OnPointerDown(); });
+  if (engine::ui::Button* button = _button.Get()) {
+    engine::Ref<TTSButton> self(this);
+    button->onPointerDown.push_back([self] {
+      if (TTSButton* tts = self.Get()) tts->OnPointerDown();
+    });
+  }
 }
 
 void TTSButton::Init(engine::ecs::World& world, engine::ecs::Entity) { _world = &world; }

@@ -1,6 +1,7 @@
 #include "screens/ui_core/ui_entity.h"
 
 #include "platform/content/field_reader.h"
+#include "platform/scene/scene_object.h"
 
 namespace mh {
 
@@ -12,6 +13,7 @@ void WordEventButton::Init(engine::ecs::World& world, engine::ecs::Entity screen
 void WordEventButton::ReadFields(engine::content::FieldReader& reader) { reader.Reference("_button", _button); }
 
 void WordEventButton::Awake() {
+  if (!_button) _button = Owner().GetComponent<engine::ui::Button>();  // unauthored: the object's own
   if (engine::ui::Button* button = _button.Get()) {
     engine::Ref<WordEventButton> self(this);
     button->onClick.push_back([self] {

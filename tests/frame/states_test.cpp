@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "economy/player/toggle_joystick_signal.h"
+#include "frame/containers/mono_container.h"
+#include "platform/ui/image.h"
+#include "screens/hud/fade.h"
 #include "frame/states/game_states.h"
 #include "frame/states/state_systems.h"
 #include "platform/ecs/collection.h"
@@ -133,6 +136,20 @@ TEST_F(States, GamePlayShowsItsScreenAndSwitchesTheJoystickOn) {
   auto& toggles = world.Filter<ToggleJoystickSignal>().End();
   ASSERT_EQ(toggles.Count(), 1u);
   EXPECT_TRUE(world.Get<ToggleJoystickSignal>(toggles.First()).IsEnabled);
+}
+
+TEST_F(States, GameInitFadesTheSceneContainersOverlayOut) {
+  engine::SceneObject& overlay = engine.CreateObject("fade");
+  auto& image = overlay.AddComponent<engine::ui::Image>();
+  auto& fade = overlay.AddComponent<Fade>();
+  fade.SetImage(image);
+  auto& container = engine.CreateObject("scene").AddComponent<SceneContainer>();
+  container.AddMonoInstaller(fade);
+  container.Init();
+  Build();
+  EXPECT_FLOAT_EQ(image.color.a, 1);
+  for (int i = 0; i < 40; ++i) engine.Frame(1.f / 60.f);
+  EXPECT_FLOAT_EQ(image.color.a, 0);
 }
 
 }  // namespace mh::states_test

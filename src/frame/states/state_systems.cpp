@@ -2,7 +2,9 @@
 
 #include "frame/states/game_states.h"
 #include "economy/player/toggle_joystick_signal.h"
+#include "frame/containers/mono_container.h"
 #include "screens/levels/level_components.h"
+#include "screens/hud/fade.h"
 #include "screens/levels/progression_info.h"
 #include "screens/ui_core/screen_components.h"
 #include "services/camera_switcher/camera_switch_signal.h"
@@ -40,6 +42,9 @@ void GameInit::Inject(engine::ecs::Injector& in) { _world = &in.World(); }
 void GameInit::Init() {
   ProgressionInfo::Load();
   StateFactory::CreateState<NextLevelState>(*_world);
+  // The screen comes out of black. A game scene without a scene container has no overlay; one
+  // whose container lacks it is misconfigured, and Component says so.
+  if (SceneContainer* container = SceneContainer::Instance()) container->Component<Fade>().FadeOut(0.5f);
 }
 
 void OnRestartRoundEnter::Inject(engine::ecs::Injector& in) {

@@ -20,6 +20,7 @@
 #include "screens/hud/fade.h"
 #include "screens/hud/state_buttons.h"
 #include "screens/ui_core/screen_content.h"
+#include "screens/levels/animated_level_loading_view.h"
 #include "screens/levels/level_list_content.h"
 #include "screens/levels/level_spawner_provider.h"
 #include "screens/ui_core/ui_core_systems_provider.h"
@@ -64,6 +65,7 @@ void RegisterGameContent(engine::content::ContentRegistry& registry) {
   registry.RegisterAsset<ArcadeIdleMechanicProvider>("ArcadeIdleMechanicProvider");
   registry.RegisterAsset<LateArcadeIdleMechanicProvider>("LateArcadeIdleMechanicProvider");
   registry.RegisterComponent<LevelSpawnerProvider>("LevelSpawnerProvider");
+  registry.RegisterComponent<AnimatedLevelLoadingView>("AnimatedLevelLoadingView");
   registry.RegisterComponent<UICoreSystemsProvider>("UICoreSystemsProvider");
   registry.RegisterAsset<MyServicesProvider>("MyServicesProvider");
   registry.RegisterComponent<RoutineRunner>("RoutineRunner");

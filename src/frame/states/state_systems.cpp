@@ -47,11 +47,6 @@ void GameInit::Init() {
   if (SceneContainer* container = SceneContainer::Instance()) container->Component<Fade>().FadeOut(0.5f);
 }
 
-void OnRestartRoundEnter::Inject(engine::ecs::Injector& in) {
-  _world = &in.World();
-  _entered = &in.Filter<RestartRoundState, StateEnter>().End();
-}
-
 void OnRestartRoundEnter::Run() {
   if (_entered->Empty()) return;
   StateFactory::CreateState<NextLevelState>(*_world);
@@ -60,8 +55,7 @@ void OnRestartRoundEnter::Run() {
 }
 
 void OnNextLevelEnter::Inject(engine::ecs::Injector& in) {
-  _world = &in.World();
-  _entered = &in.Filter<NextLevelState, StateEnter>().End();
+  StateEnterSystem::Inject(in);
   _state = &in.Filter<NextLevelState>().End();
   _spawned = &in.Filter<LevelSpawnedSignal>().End();
 }
@@ -79,20 +73,10 @@ void OnNextLevelEnter::Run() {
   Request<CameraSwitchSignal>(*_world);
 }
 
-void OnGamePlayStateEnter::Inject(engine::ecs::Injector& in) {
-  _world = &in.World();
-  _entered = &in.Filter<GamePlayState, StateEnter>().End();
-}
-
 void OnGamePlayStateEnter::Run() {
   if (_entered->Empty()) return;
   RequestScreen(*_world, Layers::MainLayer, static_cast<int>(MainScreens::GamePlay));
   Request<ToggleJoystickSignal>(*_world).IsEnabled = true;
-}
-
-void OnRoundCompletedEnter::Inject(engine::ecs::Injector& in) {
-  _world = &in.World();
-  _entered = &in.Filter<RoundCompletedState, StateEnter>().End();
 }
 
 void OnRoundCompletedEnter::Run() {
@@ -100,11 +84,6 @@ void OnRoundCompletedEnter::Run() {
   RequestScreen(*_world, Layers::MainLayer, static_cast<int>(MainScreens::RoundCompleted));
   ProgressionInfo::CurrentLevel += 1;
   ProgressionInfo::Save();
-}
-
-void OnRoundFailedEnter::Inject(engine::ecs::Injector& in) {
-  _world = &in.World();
-  _entered = &in.Filter<RoundFailedState, StateEnter>().End();
 }
 
 void OnRoundFailedEnter::Run() {

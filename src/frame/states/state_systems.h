@@ -2,6 +2,7 @@
 // The start of the round and the systems that react to state changes.
 #include "platform/ecs/injector.h"
 #include "platform/ecs/system.h"
+#include "frame/states/game_states.h"
 #include "platform/ecs/world.h"
 
 namespace mh {
@@ -28,62 +29,54 @@ class GameInit : public engine::ecs::System {
   engine::ecs::World* _world = nullptr;
 };
 
-// A restart turns straight into the next level, in the same frame.
-class OnRestartRoundEnter : public engine::ecs::System {
+// The shape of the state handlers: each reacts when an entity carries its state and StateEnter.
+template <class State>
+class StateEnterSystem : public engine::ecs::System {
  public:
-  void Inject(engine::ecs::Injector& in) override;
-  void Run() override;
+  void Inject(engine::ecs::Injector& in) override {
+    _world = &in.World();
+    _entered = &in.Filter<State, StateEnter>().End();
+  }
 
- private:
+ protected:
   engine::ecs::World* _world = nullptr;
   engine::ecs::Filter* _entered = nullptr;
 };
 
+// A restart turns straight into the next level, in the same frame.
+class OnRestartRoundEnter : public StateEnterSystem<RestartRoundState> {
+ public:
+  void Run() override;
+};
+
 // Next level: on entry, asks the level spawner for the current level and hides the main layer;
 // once the level has spawned, shows the start screen and the quests screen.
-class OnNextLevelEnter : public engine::ecs::System {
+class OnNextLevelEnter : public StateEnterSystem<NextLevelState> {
  public:
   void Inject(engine::ecs::Injector& in) override;
   void Run() override;
 
  private:
-  engine::ecs::World* _world = nullptr;
-  engine::ecs::Filter* _entered = nullptr;
   engine::ecs::Filter* _state = nullptr;
   engine::ecs::Filter* _spawned = nullptr;
 };
 
 // Game play: the play screen, and the joystick on.
-class OnGamePlayStateEnter : public engine::ecs::System {
+class OnGamePlayStateEnter : public StateEnterSystem<GamePlayState> {
  public:
-  void Inject(engine::ecs::Injector& in) override;
   void Run() override;
-
- private:
-  engine::ecs::World* _world = nullptr;
-  engine::ecs::Filter* _entered = nullptr;
 };
 
 // Round completed: its screen, and the level number one higher and stored.
-class OnRoundCompletedEnter : public engine::ecs::System {
+class OnRoundCompletedEnter : public StateEnterSystem<RoundCompletedState> {
  public:
-  void Inject(engine::ecs::Injector& in) override;
   void Run() override;
-
- private:
-  engine::ecs::World* _world = nullptr;
-  engine::ecs::Filter* _entered = nullptr;
 };
 
 // Round failed: its screen.
-class OnRoundFailedEnter : public engine::ecs::System {
+class OnRoundFailedEnter : public StateEnterSystem<RoundFailedState> {
  public:
-  void Inject(engine::ecs::Injector& in) override;
   void Run() override;
-
- private:
-  engine::ecs::World* _world = nullptr;
-  engine::ecs::Filter* _entered = nullptr;
 };
 
 }  // namespace mh

@@ -1,0 +1,88 @@
+// Agent state changes made by game code; the stepping is in navigation_world.cpp.
+#include "platform/navigation/nav_agent.h"
+
+#include <cmath>
+#include <limits>
+
+#include "platform/navigation/navigation_world.h"
+
+namespace engine::navigation {
+namespace {
+
+float FlatDistance(Vec3 a, Vec3 b) { return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.z - b.z) * (a.z - b.z)); }
+
+}  // namespace
+
+NavAgent::NavAgent(NavigationWorld& world, NavAgentId id, Vec3 position, const NavAgentParams& params)
+    : speed(params.speed),
+      acceleration(params.acceleration),
+      angularSpeed(params.angularSpeed),
+      stoppingDistance(params.stoppingDistance),
+      radius(params.radius),
+      _world(&world),
+      _id(id) {
+  const NavGrid& grid = world.Grid();
+  _position = {position.x, grid.GroundHeight(), position.z};
+  Vec3 snapped;
+  if (grid.SamplePosition(position, std::numeric_limits<float>::max(), snapped)) _position = snapped;
+  _destination = _position;
+}
+
+bool NavAgent::SetDestination(Vec3 destination) {
+  const NavGrid& grid = _world->Grid();
+  _destination = {destination.x, grid.GroundHeight(), destination.z};
+  _arrived = false;
+  const bool exact = grid.FindPath(_position, _destination, _corners);
+  _pathVersion = grid.Version();
+  _hasPath = !_corners.empty();
+  _partial = !exact;
+  _nextCorner = _corners.size() > 1 ? 1 : 0;
+  if (_hasPath) {
+    UpdateRemaining();
+  } else {
+    _remaining = 0;
+    _velocity = {};
+  }
+  return exact;
+}
+
+void NavAgent::UpdateRemaining() {
+  if (!_hasPath) return;
+  float total = FlatDistance(_position, _corners[_nextCorner]);
+  for (std::size_t i = _nextCorner + 1; i < _corners.size(); ++i) total += FlatDistance(_corners[i - 1], _corners[i]);
+  _remaining = total;
+}
+
+void NavAgent::Arrive() {
+  _remaining = _corners.empty() ? 0.f : FlatDistance(_position, _corners.back());
+  _corners.clear();
+  _nextCorner = 0;
+  _hasPath = false;
+  _arrived = true;
+  _velocity = {};
+}
+
+void NavAgent::Move(Vec3 offset) {
+  _position = _world->Grid().Slide(_position, offset);
+  UpdateRemaining();
+}
+
+bool NavAgent::Warp(Vec3 position) {
+  Vec3 snapped;
+  if (!_world->Grid().SamplePosition(position, 2.f, snapped)) return false;
+  _position = snapped;
+  ResetPath();
+  return true;
+}
+
+void NavAgent::ResetPath() {
+  _corners.clear();
+  _nextCorner = 0;
+  _hasPath = false;
+  _partial = false;
+  _arrived = false;
+  _remaining = 0;
+  _velocity = {};
+}
+
+}  // namespace engine::navigation

@@ -1,0 +1,273 @@
+// Grid rasterisation, walkability and the on-surface queries (paths are in nav_path.cpp).
+#include "platform/navigation/nav_grid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace engine::navigation {
+namespace {
+
+constexpr float kDegToRad = 3.14159265358979f / 180.f;
+
+// The box's local axes on the XZ plane (x axis, z axis) after turning `yaw` about +y.
+void BoxAxes(float yawDegrees, float& ux, float& uz, float& vx, float& vz) {
+  float s = std::sin(yawDegrees * kDegToRad), c = std::cos(yawDegrees * kDegToRad);
+  ux = c;
+  uz = -s;
+  vx = s;
+  vz = c;
+}
+
+}  // namespace
+
+float NavObstacle::DistanceTo(Vec3 p) const {
+  float dx = p.x - center.x, dz = p.z - center.z;
+  if (shape == ObstacleShape::Circle) return std::max(0.f, std::sqrt(dx * dx + dz * dz) - radius);
+  float ux, uz, vx, vz;
+  BoxAxes(yawDegrees, ux, uz, vx, vz);
+  float qx = std::max(0.f, std::fabs(dx * ux + dz * uz) - halfExtents.x);
+  float qz = std::max(0.f, std::fabs(dx * vx + dz * vz) - halfExtents.z);
+  return std::sqrt(qx * qx + qz * qz);
+}
+
+NavGrid::NavGrid(NavGridSettings settings) { Reset(settings); }
+
+void NavGrid::Reset(NavGridSettings settings) {
+  if (!(settings.cellSize > 0)) settings.cellSize = 0.5f;
+  settings.agentRadius = std::max(0.f, settings.agentRadius);
+  _settings = settings;
+  const float cs = settings.cellSize;
+  _cols = std::max(1, static_cast<int>(std::floor((settings.max.x - settings.min.x) / cs + 1e-4f)));
+  _rows = std::max(1, static_cast<int>(std::floor((settings.max.z - settings.min.z) / cs + 1e-4f)));
+  const std::size_t n = static_cast<std::size_t>(_cols) * static_cast<std::size_t>(_rows);
+  _cover.assign(n, 0);
+  _g.assign(n, 0.f);
+  _parent.assign(n, -1);
+  _seen.assign(n, 0);
+  _closed.assign(n, 0);
+  _stamp = 0;
+  _open.clear();
+  _open.reserve(n);
+  _cellPath.clear();
+  _cellPath.reserve(n);
+  for (const Entry& e : _obstacles)
+    if (e.alive && e.obstacle.enabled) Rasterise(e.obstacle, +1);
+  ++_version;
+}
+
+ObstacleId NavGrid::AddObstacle(const NavObstacle& obstacle) {
+  const ObstacleId id = _nextId++;
+  _obstacles.push_back({obstacle, id, true});
+  if (obstacle.enabled) Rasterise(obstacle, +1);
+  return id;
+}
+
+bool NavGrid::SetObstacleEnabled(ObstacleId id, bool enabled) {
+  for (Entry& e : _obstacles) {
+    if (e.id != id || !e.alive) continue;
+    if (e.obstacle.enabled != enabled) {
+      e.obstacle.enabled = enabled;
+      Rasterise(e.obstacle, enabled ? +1 : -1);
+    }
+    return true;
+  }
+  return false;
+}
+
+bool NavGrid::RemoveObstacle(ObstacleId id) {
+  for (auto it = _obstacles.begin(); it != _obstacles.end(); ++it) {
+    if (it->id != id || !it->alive) continue;
+    if (it->obstacle.enabled) Rasterise(it->obstacle, -1);
+    _obstacles.erase(it);
+    return true;
+  }
+  return false;
+}
+
+const NavObstacle* NavGrid::FindObstacle(ObstacleId id) const {
+  for (const Entry& e : _obstacles)
+    if (e.id == id && e.alive) return &e.obstacle;
+  return nullptr;
+}
+
+bool NavGrid::CellOf(Vec3 p, int& col, int& row) const {
+  float fx = std::floor((p.x - _settings.min.x) / _settings.cellSize);
+  float fz = std::floor((p.z - _settings.min.z) / _settings.cellSize);
+  if (!(fx >= 0 && fz >= 0 && fx < static_cast<float>(_cols) && fz < static_cast<float>(_rows))) return false;
+  col = static_cast<int>(fx);
+  row = static_cast<int>(fz);
+  return true;
+}
+
+Vec3 NavGrid::CellCenter(int col, int row) const {
+  const float cs = _settings.cellSize;
+  return {_settings.min.x + (static_cast<float>(col) + 0.5f) * cs, GroundHeight(),
+          _settings.min.z + (static_cast<float>(row) + 0.5f) * cs};
+}
+
+bool NavGrid::CellTouches(const NavObstacle& o, int col, int row) const {
+  const float h = _settings.cellSize * 0.5f;
+  const float inflate = _settings.agentRadius;
+  const Vec3 c = CellCenter(col, row);
+  if (o.shape == ObstacleShape::Circle) {
+    float px = std::clamp(o.center.x, c.x - h, c.x + h), pz = std::clamp(o.center.z, c.z - h, c.z + h);
+    float dx = px - o.center.x, dz = pz - o.center.z, r = o.radius + inflate;
+    return dx * dx + dz * dz < r * r;
+  }
+  // Separating axes of the cell square and the inflated box.
+  float ux, uz, vx, vz;
+  BoxAxes(o.yawDegrees, ux, uz, vx, vz);
+  const float ex = o.halfExtents.x + inflate, ez = o.halfExtents.z + inflate;
+  const float dx = c.x - o.center.x, dz = c.z - o.center.z;
+  // World x and z axes.
+  if (std::fabs(dx) >= h + ex * std::fabs(ux) + ez * std::fabs(vx)) return false;
+  if (std::fabs(dz) >= h + ex * std::fabs(uz) + ez * std::fabs(vz)) return false;
+  // Box axes.
+  if (std::fabs(dx * ux + dz * uz) >= ex + h * (std::fabs(ux) + std::fabs(uz))) return false;
+  if (std::fabs(dx * vx + dz * vz) >= ez + h * (std::fabs(vx) + std::fabs(vz))) return false;
+  return true;
+}
+
+void NavGrid::Rasterise(const NavObstacle& o, int delta) {
+  float reach = _settings.agentRadius;
+  if (o.shape == ObstacleShape::Circle) {
+    reach += o.radius;
+  } else {
+    reach += std::sqrt(o.halfExtents.x * o.halfExtents.x + o.halfExtents.z * o.halfExtents.z);
+  }
+  const float cs = _settings.cellSize;
+  int c0 = static_cast<int>(std::floor((o.center.x - reach - _settings.min.x) / cs)) - 1;
+  int c1 = static_cast<int>(std::floor((o.center.x + reach - _settings.min.x) / cs)) + 1;
+  int r0 = static_cast<int>(std::floor((o.center.z - reach - _settings.min.z) / cs)) - 1;
+  int r1 = static_cast<int>(std::floor((o.center.z + reach - _settings.min.z) / cs)) + 1;
+  c0 = std::max(c0, 0);
+  r0 = std::max(r0, 0);
+  c1 = std::min(c1, _cols - 1);
+  r1 = std::min(r1, _rows - 1);
+  for (int row = r0; row <= r1; ++row)
+    for (int col = c0; col <= c1; ++col)
+      if (CellTouches(o, col, row)) {
+        auto& cover = _cover[static_cast<std::size_t>(Index(col, row))];
+        cover = static_cast<std::uint16_t>(static_cast<int>(cover) + delta);
+      }
+  ++_version;
+}
+
+bool NavGrid::IsCellWalkable(int col, int row) const {
+  if (col < 0 || row < 0 || col >= _cols || row >= _rows) return false;
+  return _cover[static_cast<std::size_t>(Index(col, row))] == 0;
+}
+
+bool NavGrid::IsWalkable(Vec3 point) const {
+  int col, row;
+  return CellOf(point, col, row) && IsCellWalkable(col, row);
+}
+
+bool NavGrid::SamplePosition(Vec3 point, float maxDistance, Vec3& result) const {
+  if (IsWalkable(point)) {
+    result = {point.x, GroundHeight(), point.z};
+    return true;
+  }
+  if (!(maxDistance >= 0)) return false;
+  const float cs = _settings.cellSize;
+  const float reach = std::min(maxDistance, (_settings.max.x - _settings.min.x) + (_settings.max.z - _settings.min.z));
+  const int c0 = std::max(0, static_cast<int>(std::floor((point.x - reach - _settings.min.x) / cs)));
+  const int c1 = std::min(_cols - 1, static_cast<int>(std::floor((point.x + reach - _settings.min.x) / cs)));
+  const int r0 = std::max(0, static_cast<int>(std::floor((point.z - reach - _settings.min.z) / cs)));
+  const int r1 = std::min(_rows - 1, static_cast<int>(std::floor((point.z + reach - _settings.min.z) / cs)));
+  // Points are kept a hair inside their cell so they stay in it after rounding.
+  const float inset = cs * 1e-3f, h = cs * 0.5f - inset;
+  float best = std::numeric_limits<float>::infinity();
+  Vec3 bestPoint;
+  for (int row = r0; row <= r1; ++row) {
+    for (int col = c0; col <= c1; ++col) {
+      if (!IsCellWalkable(col, row)) continue;
+      const Vec3 c = CellCenter(col, row);
+      const Vec3 q{std::clamp(point.x, c.x - h, c.x + h), GroundHeight(), std::clamp(point.z, c.z - h, c.z + h)};
+      const float dx = q.x - point.x, dz = q.z - point.z, d = dx * dx + dz * dz;
+      if (d < best) {  // strict: the first cell in row-major order wins ties
+        best = d;
+        bestPoint = q;
+      }
+    }
+  }
+  if (best == std::numeric_limits<float>::infinity() || std::sqrt(best) > maxDistance) return false;
+  result = bestPoint;
+  return true;
+}
+
+bool NavGrid::LineOfSight(Vec3 a, Vec3 b) const {
+  int col, row, endCol, endRow;
+  if (!CellOf(a, col, row) || !CellOf(b, endCol, endRow)) return false;
+  if (!IsCellWalkable(col, row)) return false;
+  const float cs = _settings.cellSize;
+  const float dx = b.x - a.x, dz = b.z - a.z;
+  const int stepX = dx > 0 ? 1 : (dx < 0 ? -1 : 0), stepZ = dz > 0 ? 1 : (dz < 0 ? -1 : 0);
+  const float inf = std::numeric_limits<float>::infinity();
+  // Parametric distance (0..1 along the segment) to the next vertical and horizontal cell edge.
+  auto nextEdge = [&](float origin, float d, float minEdge, int cell, int step) {
+    if (step == 0) return inf;
+    float edge = minEdge + static_cast<float>(cell + (step > 0 ? 1 : 0)) * cs;
+    return (edge - origin) / d;
+  };
+  float tMaxX = nextEdge(a.x, dx, _settings.min.x, col, stepX);
+  float tMaxZ = nextEdge(a.z, dz, _settings.min.z, row, stepZ);
+  const float tDeltaX = stepX ? cs / std::fabs(dx) : inf, tDeltaZ = stepZ ? cs / std::fabs(dz) : inf;
+  const int maxSteps = _cols + _rows + 4;
+  for (int i = 0; i < maxSteps && (col != endCol || row != endRow); ++i) {
+    // The segment ends before the next edge: `b` is on this cell's boundary, shared with its own
+    // cell (closed cell squares keep the clearance, so both being open is enough).
+    if (std::min(tMaxX, tMaxZ) >= 1.f - 1e-6f) return IsCellWalkable(endCol, endRow);
+    if (std::fabs(tMaxX - tMaxZ) < 1e-6f) {
+      // Through a cell corner: both cells beside it must be open (no squeezing between blocks).
+      if (!IsCellWalkable(col + stepX, row) || !IsCellWalkable(col, row + stepZ)) return false;
+      col += stepX;
+      row += stepZ;
+      tMaxX += tDeltaX;
+      tMaxZ += tDeltaZ;
+    } else if (tMaxX < tMaxZ) {
+      col += stepX;
+      tMaxX += tDeltaX;
+    } else {
+      row += stepZ;
+      tMaxZ += tDeltaZ;
+    }
+    if (!IsCellWalkable(col, row)) return false;
+  }
+  return col == endCol && row == endRow;
+}
+
+Vec3 NavGrid::Slide(Vec3 from, Vec3 offset) const {
+  Vec3 p{from.x, GroundHeight(), from.z};
+  if (!IsWalkable(p) && !SamplePosition(p, std::numeric_limits<float>::max(), p)) return p;
+  const float length = std::sqrt(offset.x * offset.x + offset.z * offset.z);
+  if (!(length > 0)) return p;
+  const int steps = static_cast<int>(std::ceil(length / (_settings.cellSize * 0.45f)));
+  const float sx = offset.x / static_cast<float>(steps), sz = offset.z / static_cast<float>(steps);
+  auto open = [&](Vec3 q) { return IsWalkable(q) && LineOfSight(p, q); };
+  for (int i = 0; i < steps; ++i) {
+    const Vec3 both{p.x + sx, p.y, p.z + sz}, alongX{p.x + sx, p.y, p.z}, alongZ{p.x, p.y, p.z + sz};
+    if (open(both)) {
+      p = both;
+    } else if (sx != 0 && open(alongX)) {
+      p = alongX;
+    } else if (sz != 0 && open(alongZ)) {
+      p = alongZ;
+    } else {
+      break;  // a blocked corner: nothing left to slide along
+    }
+  }
+  return p;
+}
+
+float NavGrid::PathLength(const std::vector<Vec3>& corners) {
+  float total = 0;
+  for (std::size_t i = 1; i < corners.size(); ++i) {
+    float dx = corners[i].x - corners[i - 1].x, dz = corners[i].z - corners[i - 1].z;
+    total += std::sqrt(dx * dx + dz * dz);
+  }
+  return total;
+}
+
+}  // namespace engine::navigation

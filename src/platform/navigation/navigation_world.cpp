@@ -1,0 +1,205 @@
+// Stepping the agents: steering along paths, crowd separation, facing (order in the header).
+#include "platform/navigation/navigation_world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/navigation/nav_mesh_agent.h"
+#include "platform/scene/engine.h"
+
+namespace engine::navigation {
+namespace {
+
+constexpr float kArriveSlack = 0.01f;  // arrival within the stopping distance plus this
+constexpr float kContactSlack = 0.05f;  // "touching" for crowd arrival
+constexpr float kCrawlSpeed = 0.25f;   // braking never asks for less, so arrival is reached
+constexpr int kSeparationPasses = 4;
+
+float FlatLength(Vec3 v) { return std::sqrt(v.x * v.x + v.z * v.z); }
+
+}  // namespace
+
+NavigationWorld::NavigationWorld(NavGridSettings settings) : _grid(settings) {}
+
+NavigationWorld::NavigationWorld(Engine& engine) : NavigationWorld(NavGridSettings{}) {
+  Engine* e = &engine;
+  engine.AddFrameHook([this, e] { Step(e->GetTime().deltaTime); });
+}
+
+NavigationWorld::~NavigationWorld() = default;
+
+NavAgent& NavigationWorld::CreateAgent(Vec3 position, const NavAgentParams& params) {
+  _agents.push_back(std::unique_ptr<NavAgent>(new NavAgent(*this, _nextId++, position, params)));
+  return *_agents.back();
+}
+
+NavAgent* NavigationWorld::FindAgent(NavAgentId id) {
+  auto it = std::lower_bound(_agents.begin(), _agents.end(), id,
+                             [](const std::unique_ptr<NavAgent>& a, NavAgentId v) { return a->Id() < v; });
+  return it != _agents.end() && (*it)->Id() == id ? it->get() : nullptr;
+}
+
+bool NavigationWorld::DestroyAgent(NavAgentId id) {
+  auto it = std::lower_bound(_agents.begin(), _agents.end(), id,
+                             [](const std::unique_ptr<NavAgent>& a, NavAgentId v) { return a->Id() < v; });
+  if (it == _agents.end() || (*it)->Id() != id) return false;
+  _agents.erase(it);
+  return true;
+}
+
+void NavigationWorld::Bind(NavMeshAgent& component) { _bound.push_back(&component); }
+
+void NavigationWorld::Unbind(NavMeshAgent& component) {
+  _bound.erase(std::remove(_bound.begin(), _bound.end(), &component), _bound.end());
+}
+
+void NavigationWorld::BuildBuckets() {
+  const int n = static_cast<int>(_agents.size());
+  float maxRadius = 0;
+  for (const auto& a : _agents) maxRadius = std::max(maxRadius, a->radius);
+  const NavGridSettings& s = _grid.Settings();
+  _bucketSize = std::max(2.f * maxRadius, 0.5f);
+  _bucketCols = std::max(1, static_cast<int>(std::ceil((s.max.x - s.min.x) / _bucketSize)));
+  _bucketRows = std::max(1, static_cast<int>(std::ceil((s.max.z - s.min.z) / _bucketSize)));
+  const auto buckets = static_cast<std::size_t>(_bucketCols) * static_cast<std::size_t>(_bucketRows);
+  _bucketStart.assign(buckets + 1, 0);
+  _bucketCursor.resize(buckets);
+  _bucketAgents.resize(static_cast<std::size_t>(n));
+  _agentBucket.resize(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    const Vec3 p = _agents[static_cast<std::size_t>(i)]->_position;
+    const int bx = std::clamp(static_cast<int>(std::floor((p.x - s.min.x) / _bucketSize)), 0, _bucketCols - 1);
+    const int bz = std::clamp(static_cast<int>(std::floor((p.z - s.min.z) / _bucketSize)), 0, _bucketRows - 1);
+    const int b = bz * _bucketCols + bx;
+    _agentBucket[static_cast<std::size_t>(i)] = b;
+    ++_bucketStart[static_cast<std::size_t>(b) + 1];
+  }
+  for (std::size_t b = 0; b < buckets; ++b) {
+    _bucketStart[b + 1] += _bucketStart[b];
+    _bucketCursor[b] = _bucketStart[b];
+  }
+  for (int i = 0; i < n; ++i)
+    _bucketAgents[static_cast<std::size_t>(_bucketCursor[static_cast<std::size_t>(_agentBucket[static_cast<std::size_t>(i)])]++)] = i;
+}
+
+// Calls f(j) for every agent index j in the 3x3 buckets around agent i's bucket.
+template <class F>
+static void ForNeighbours(int bucket, int cols, int rows, const std::vector<int>& start, const std::vector<int>& agents, F&& f) {
+  const int bx = bucket % cols, bz = bucket / cols;
+  for (int z = std::max(0, bz - 1); z <= std::min(rows - 1, bz + 1); ++z)
+    for (int x = std::max(0, bx - 1); x <= std::min(cols - 1, bx + 1); ++x) {
+      const auto b = static_cast<std::size_t>(z * cols + x);
+      for (int k = start[b]; k < start[b + 1]; ++k) f(agents[static_cast<std::size_t>(k)]);
+    }
+}
+
+bool NavigationWorld::TouchesArrivedAt(const NavAgent& agent) const {
+  // Near the end, touching any agent bound for the same point will do: the point is taken.
+  const bool near = agent._remaining <= agent.stoppingDistance + agent.radius;
+  // The agent's index: agents are in id order.
+  auto it = std::lower_bound(_agents.begin(), _agents.end(), agent._id,
+                             [](const std::unique_ptr<NavAgent>& a, NavAgentId v) { return a->Id() < v; });
+  const auto i = static_cast<std::size_t>(it - _agents.begin());
+  if (i >= _agentBucket.size()) return false;
+  bool touches = false;
+  ForNeighbours(_agentBucket[i], _bucketCols, _bucketRows, _bucketStart, _bucketAgents, [&](int j) {
+    if (touches || static_cast<std::size_t>(j) == i) return;
+    const NavAgent& other = *_agents[static_cast<std::size_t>(j)];
+    if (FlatLength(other._destination - agent._destination) > kArriveSlack) return;
+    if (!other._arrived && !(near && (other._hasPath || other._arrived))) return;
+    const float reach = other.radius + agent.radius + kContactSlack;
+    const Vec3 d = other._position - agent._position;
+    touches = d.x * d.x + d.z * d.z <= reach * reach;
+  });
+  return touches;
+}
+
+void NavigationWorld::Steer(NavAgent& a, float dt) {
+  if (!a._hasPath || a.isStopped) {
+    a._velocity = {};
+    return;
+  }
+  const std::vector<Vec3>& c = a._corners;
+  const float reach = std::max(0.05f, a.speed * dt);
+  // Pass corners reached, and corners whose successor is already in sight (after being pushed
+  // off the line, or swinging wide on a turn).
+  while (a._nextCorner + 1 < c.size() &&
+         (FlatLength(c[a._nextCorner] - a._position) <= reach || _grid.LineOfSight(a._position, c[a._nextCorner + 1])))
+    ++a._nextCorner;
+  a.UpdateRemaining();
+  if (a._remaining <= a.stoppingDistance + kArriveSlack || TouchesArrivedAt(a)) {
+    a.Arrive();
+    return;
+  }
+  Vec3 toCorner = c[a._nextCorner] - a._position;
+  toCorner.y = 0;
+  const float cornerDistance = FlatLength(toCorner);
+  const float brake = std::sqrt(2.f * a.acceleration * std::max(0.f, a._remaining - a.stoppingDistance));
+  const float targetSpeed = std::min(a.speed, std::max(brake, std::min(a.speed, kCrawlSpeed)));
+  const Vec3 desired = cornerDistance > 1e-6f ? toCorner * (targetSpeed / cornerDistance) : Vec3{};
+  Vec3 dv = desired - a._velocity;
+  dv.y = 0;
+  const float dvLength = FlatLength(dv), maxDv = a.acceleration * dt;
+  if (dvLength > maxDv) dv *= maxDv / dvLength;
+  a._velocity += dv;
+  Vec3 step = a._velocity * dt;
+  if (a._nextCorner + 1 == c.size()) {
+    const float stepLength = FlatLength(step);
+    if (stepLength > cornerDistance) step *= cornerDistance / stepLength;  // never past the end
+  }
+  const Vec3 moved = _grid.Slide(a._position, step);
+  a._velocity = (moved - a._position) / dt;  // what was actually walked, slides included
+  a._position = moved;
+}
+
+void NavigationWorld::Separate() {
+  const int n = static_cast<int>(_agents.size());
+  for (int pass = 0; pass < kSeparationPasses; ++pass) {
+    BuildBuckets();
+    for (int i = 0; i < n; ++i) {
+      NavAgent& a = *_agents[static_cast<std::size_t>(i)];
+      ForNeighbours(_agentBucket[static_cast<std::size_t>(i)], _bucketCols, _bucketRows, _bucketStart, _bucketAgents,
+                    [&](int j) {
+                      if (j <= i) return;
+                      NavAgent& b = *_agents[static_cast<std::size_t>(j)];
+                      const float dx = b._position.x - a._position.x, dz = b._position.z - a._position.z;
+                      const float sum = a.radius + b.radius, d2 = dx * dx + dz * dz;
+                      if (d2 >= sum * sum) return;
+                      const float d = std::sqrt(d2);
+                      Vec3 dir;
+                      if (d > 1e-5f) {
+                        dir = {dx / d, 0, dz / d};
+                      } else {  // on top of each other: a direction fixed by the pair
+                        const float angle = 2.39996323f * static_cast<float>(i * 31 + j);
+                        dir = {std::cos(angle), 0, std::sin(angle)};
+                      }
+                      const float push = (sum - d) * 0.5f;
+                      a._position = _grid.Slide(a._position, dir * -push);
+                      b._position = _grid.Slide(b._position, dir * push);
+                    });
+    }
+  }
+}
+
+void NavigationWorld::Step(float deltaTime) {
+  if (!(deltaTime > 0)) return;
+  for (auto& a : _agents)
+    if (a->_hasPath && a->_pathVersion != _grid.Version()) a->SetDestination(a->_destination);
+  BuildBuckets();
+  for (auto& a : _agents) Steer(*a, deltaTime);
+  Separate();
+  for (auto& a : _agents) {
+    a->UpdateRemaining();
+    const float speed = FlatLength(a->_velocity);
+    if (speed < 1e-3f) continue;
+    const float target = std::atan2(a->_velocity.x, a->_velocity.z) * (180.f / 3.14159265358979f);
+    float delta = std::fmod(target - a->_yaw + 540.f, 360.f) - 180.f;
+    const float maxTurn = a->angularSpeed * deltaTime;
+    delta = std::clamp(delta, -maxTurn, maxTurn);
+    a->_yaw = std::fmod(a->_yaw + delta + 540.f, 360.f) - 180.f;
+  }
+  for (NavMeshAgent* component : _bound) component->SyncTransform();
+}
+
+}  // namespace engine::navigation

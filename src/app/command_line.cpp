@@ -36,9 +36,10 @@ std::string UsageText() {
          "  --assets DIR          content folder (default: the one built in)\n"
          "  --seed N              seed of the one random generator (default 1)\n"
          "  --input FILE          scripted pointer input (JSON lines)\n"
-         "  --autoplay            a built-in pilot plays through the joystick\n"
+         "  --autoplay            a built-in pilot plays through the joystick (not in this build yet)\n"
          "  --state-out FILE      at exit write the game snapshot as JSON\n"
          "  --screenshot FILE     at exit render the current frame offscreen to a PNG (--size WxH)\n"
+         "                        (not in this build yet)\n"
          "  --print-systems       print every system of the game scene in run order, then exit\n"
          "  --start-scene N       start with scene N instead of the init scene (0)\n"
          "  --help, --version\n";

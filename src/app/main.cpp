@@ -28,17 +28,13 @@ std::filesystem::path DefaultSaveDir() {
 
 // Prints the game scene's systems once its runner has built them, and ends the run.
 void PrintSystemsWhenBuilt(engine::Engine& engine, engine::Scene& scene) {
-  for (engine::SceneObject* object : engine.AllObjects()) {
-    if (object->GetScene() != &scene) continue;
-    auto* runner = object->GetComponent<mh::EcsStartup>();
-    if (!runner || !runner->UpdateSystems()) continue;
-    std::string listing = mh::ListSystems(*runner->UpdateSystems()) + mh::ListSystems(*runner->FixedUpdateSystems()) +
-                          mh::ListSystems(*runner->LateUpdateSystems());
-    std::fwrite(listing.data(), 1, listing.size(), stdout);
-    std::fflush(stdout);
-    engine.RequestQuit();
-    return;
-  }
+  mh::EcsStartup* runner = mh::FindBuiltRunner(engine, &scene);
+  if (!runner) return;
+  std::string listing = mh::ListSystems(*runner->UpdateSystems()) + mh::ListSystems(*runner->FixedUpdateSystems()) +
+                        mh::ListSystems(*runner->LateUpdateSystems());
+  std::fwrite(listing.data(), 1, listing.size(), stdout);
+  std::fflush(stdout);
+  engine.RequestQuit();
 }
 
 int Run(const mh::app::Options& options) {
@@ -46,6 +42,13 @@ int Run(const mh::app::Options& options) {
       options.assets.empty() ? std::filesystem::path(MURKHOLD_DEFAULT_ASSETS) : std::filesystem::path(options.assets);
   if (!std::filesystem::is_directory(assets)) {
     std::fprintf(stderr, "murkhold: the content folder %s does not exist\n", assets.string().c_str());
+    return 2;
+  }
+  // Accepted by the command line so scripts can be written against it, but not built yet: say so
+  // rather than run without them.
+  if (options.autoplay || !options.screenshot.empty()) {
+    std::fprintf(stderr, "murkhold: %s is not available in this build yet\n",
+                 options.autoplay ? "--autoplay" : "--screenshot");
     return 2;
   }
   if (!options.headless) engine::log::Info("This build has no window yet: running headless");

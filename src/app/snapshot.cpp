@@ -4,19 +4,13 @@
 
 #include "frame/runner/ecs_startup.h"
 #include "frame/states/game_states.h"
+#include "platform/scene/engine.h"
 #include "screens/levels/level_components.h"
 #include "screens/levels/progression_info.h"
 #include "screens/ui_core/screen_components.h"
-#include "platform/scene/engine.h"
 
 namespace mh::app {
 namespace {
-
-EcsStartup* FindRunner(engine::Engine& engine) {
-  for (engine::SceneObject* object : engine.AllObjects())
-    if (auto* runner = object->GetComponent<EcsStartup>(); runner && runner->World()) return runner;
-  return nullptr;
-}
 
 // The newest state entity's state ("None" without one).
 const char* StateName(engine::ecs::World& world) {
@@ -42,7 +36,7 @@ std::string BuildSnapshot(engine::Engine& engine) {
   out["gameTime"] = std::round(time.time * 1e6) / 1e6;
   engine::Scene* active = engine.ActiveScene();
   out["scene"] = active ? active->BuildIndex() : -1;
-  EcsStartup* runner = FindRunner(engine);
+  EcsStartup* runner = FindBuiltRunner(engine);
   out["state"] = runner ? StateName(*runner->World()) : "Boot";
   out["entities"] = runner ? runner->World()->EntityCount() : 0;
   if (runner) {

@@ -109,7 +109,8 @@ TEST_F(GameBinary, ATapOnTheStartScreenStartsTheRound) {
   EXPECT_EQ(s["state"], "NextLevel") << "without a tap the round waits";
   EXPECT_EQ(s["screens"], nlohmann::json::parse(R"({"0": 0, "2": 0})"));
 
-  Result r = RunGame("--headless --seconds 3 --input " + tap.string() + " --state-out " + state.string() + " " + SaveDir());
+  Result r =
+      RunGame("--headless --seconds 3 --input " + tap.string() + " --state-out " + state.string() + " " + SaveDir());
   ASSERT_EQ(r.status, 0) << r.output;
   s = nlohmann::json::parse(ReadFile(state));
   EXPECT_EQ(s["state"], "GamePlay");
@@ -174,6 +175,9 @@ TEST_F(GameBinary, BadArgumentsAndBadContentExitWithTwo) {
   Result args = RunGame("--seconds nope");
   EXPECT_EQ(args.status, 2);
   EXPECT_NE(args.output.find("--seconds"), std::string::npos);
+  Result unbuilt = RunGame("--headless --seconds 1 --autoplay " + SaveDir());
+  EXPECT_EQ(unbuilt.status, 2) << "an option this build cannot honour is refused, not ignored";
+  EXPECT_NE(unbuilt.output.find("--autoplay is not available"), std::string::npos);
 
   testsupport::TempAssets content;
   content.Write("build_settings.json", R"({"scenes": ["scenes/init.json"]})");

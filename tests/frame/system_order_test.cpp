@@ -323,6 +323,16 @@ TEST(SystemOrder, EveryProviderRemovesOnlyItsSignalsInItsOrder) {
   }
 }
 
+TEST(SystemOrder, EveryProviderOfTheGameSceneBuildsItsNamedCollection) {
+  testsupport::GameScene game;
+  ASSERT_TRUE(game.Run());
+  for (const char* name :
+       {"RoutineRunner", "Services", "UserInput", "JoystickSystems", "ViewHub", "ArcadeIdleMechanicSystems", "MHGame",
+        "LevelSpawner", "UICore", "VibroService", "CameraSwitcher", "CameraUtils", "ObjectsLifetimeService", "UPhysics",
+        "LateArcadeIdleMechanicSystems"})
+    EXPECT_NE(game.Find(name), nullptr) << name;
+}
+
 TEST(SystemOrder, ASystemListedTwiceRunsTwicePerFrame) {
   testsupport::GameScene game;
   ASSERT_TRUE(game.Run());

@@ -30,14 +30,10 @@ class GameScene {
     for (int i = 0; i < n; ++i) engine.Frame(1.f / 60.f);
   }
 
-  [[nodiscard]] mh::EcsStartup* Runner() const {
-    for (engine::SceneObject* object : engine.AllObjects())
-      if (auto* runner = object->GetComponent<mh::EcsStartup>(); runner && runner->World()) return runner;
-    return nullptr;
-  }
+  [[nodiscard]] mh::EcsStartup* Runner() { return mh::FindBuiltRunner(engine); }
 
   // A provider's collection by name, in any of the three top-level collections.
-  [[nodiscard]] const engine::ecs::SystemCollection* Find(const std::string& name) const {
+  [[nodiscard]] const engine::ecs::SystemCollection* Find(const std::string& name) {
     mh::EcsStartup* runner = Runner();
     if (!runner) return nullptr;
     for (auto* top : {runner->UpdateSystems(), runner->FixedUpdateSystems(), runner->LateUpdateSystems()})
@@ -48,7 +44,7 @@ class GameScene {
   }
 
   // The provider of the game scene whose collection has this name, or null.
-  [[nodiscard]] mh::ISystemsProvider* ProviderOf(const std::string& name) const {
+  [[nodiscard]] mh::ISystemsProvider* ProviderOf(const std::string& name) {
     mh::EcsStartup* runner = Runner();
     if (!runner) return nullptr;
     for (auto* list :

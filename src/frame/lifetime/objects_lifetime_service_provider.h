@@ -1,11 +1,10 @@
 #pragma once
-#include "frame/runner/systems_provider.h"
-#include "platform/content/asset.h"
+#include "frame/runner/asset_provider_base.h"
 
 namespace mh {
 
 // "ObjectsLifetimeService": the timed destructions (pooled objects' returns join it with pooling).
-class ObjectsLifetimeServiceProvider : public engine::content::Asset, public ISystemsProvider {
+class ObjectsLifetimeServiceProvider : public AssetSystemsProvider {
  public:
   std::unique_ptr<engine::ecs::SystemCollection> GetSystems(engine::ecs::World& world,
                                                             engine::ecs::SystemCollection& endFrame,

@@ -69,6 +69,14 @@ void EcsStartup::LateUpdate() {
   if (_lateUpdateSystems && _lateUpdateSystems->Initialised()) _lateUpdateSystems->Run();
 }
 
+EcsStartup* FindBuiltRunner(engine::Engine& engine, const engine::Scene* scene) {
+  for (engine::SceneObject* object : engine.AllObjects()) {
+    if (scene && object->GetScene() != scene) continue;
+    if (auto* runner = object->GetComponent<EcsStartup>(); runner && runner->World()) return runner;
+  }
+  return nullptr;
+}
+
 void EcsStartup::Cleanup() {
   if (_lateUpdateSystems) {
     _lateUpdateSystems->Destroy();

@@ -13,6 +13,11 @@
 #include "platform/ecs/world.h"
 #include "platform/scene/component.h"
 
+namespace engine {
+class Engine;
+class Scene;
+}  // namespace engine
+
 namespace mh {
 
 class MonoContainer;
@@ -56,5 +61,8 @@ class EcsStartup : public engine::Component {
   std::unique_ptr<engine::ecs::SystemCollection> _lateUpdateSystems;
   std::unique_ptr<TimeService> _time;
 };
+
+// The runner that has built its collections, in `scene` (or in any scene), or null.
+EcsStartup* FindBuiltRunner(engine::Engine& engine, const engine::Scene* scene = nullptr);
 
 }  // namespace mh

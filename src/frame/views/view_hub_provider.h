@@ -1,11 +1,10 @@
 #pragma once
-#include "frame/runner/systems_provider.h"
-#include "platform/content/asset.h"
+#include "frame/runner/asset_provider_base.h"
 
 namespace mh {
 
 // The entity-view module has no systems: its collection, named after the asset, stays empty.
-class ViewHubProvider : public engine::content::Asset, public ISystemsProvider {
+class ViewHubProvider : public AssetSystemsProvider {
  public:
   std::unique_ptr<engine::ecs::SystemCollection> GetSystems(engine::ecs::World& world,
                                                             engine::ecs::SystemCollection& endFrame,

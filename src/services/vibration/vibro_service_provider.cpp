@@ -5,9 +5,9 @@ namespace mh {
 std::unique_ptr<engine::ecs::SystemCollection> VibroServiceProvider::GetSystems(engine::ecs::World& world,
                                                                                 engine::ecs::SystemCollection&,
                                                                                 engine::ecs::SystemCollection&) {
-  auto systems = std::make_unique<engine::ecs::SystemCollection>(world, kCollectionName);
-  if (!EnsureAppContainer()) return systems;
-  return systems;
+  // Guarded: without the application container it warns, vibrates and goes back to the init scene.
+  EnsureAppContainer();
+  return std::make_unique<engine::ecs::SystemCollection>(world, kCollectionName);
 }
 
 }  // namespace mh

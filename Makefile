@@ -17,6 +17,7 @@ export CCACHE_BASEDIR ?= $(CURDIR)
 export CCACHE_NOHASHDIR ?= 1
 
 PLAY_SECONDS ?= 10
+SERVE_PORT ?= 8080
 BENCH_ARGS ?=
 BENCH_SOURCES := $(wildcard bench/*.cpp)
 
@@ -26,7 +27,7 @@ cmake --preset $(1) --log-level=WARNING
 cmake --build --preset $(1) -j $(JOBS)
 endef
 
-.PHONY: help deps build test test-sanitize wasm-check bench play clean
+.PHONY: help deps build test test-sanitize wasm-check web serve test-web bench play clean
 
 help:
 	@echo "make deps           install the Debian packages the project needs (sudo when not root)"
@@ -34,6 +35,9 @@ help:
 	@echo "make test           deps, build, run every test with ctest"
 	@echo "make test-sanitize  build into build-sanitize/ and run the tests under ASan + UBSan"
 	@echo "make wasm-check     compile the portable sources with em++ into build-wasm-check/"
+	@echo "make web            build the web host into build-web/ (index.html, murkhold.js/.wasm/.data)"
+	@echo "make serve          build the web host and serve it on http://127.0.0.1:$(SERVE_PORT)/"
+	@echo "make test-web       build the web host and run the browser test (Chromium + Playwright)"
 	@echo "make bench          build and run every benchmark (BENCH_ARGS=... passes flags to each)"
 	@echo "make play           deps, build, run the game (for now headless for $(PLAY_SECONDS) s, printing its snapshot)"
 	@echo "make clean          remove the build folders"
@@ -54,6 +58,18 @@ test-sanitize: deps
 wasm-check: deps
 	$(call build_preset,wasm-check)
 
+web: deps
+	$(call build_preset,web)
+
+serve: web
+	@echo "Murkhold on http://127.0.0.1:$(SERVE_PORT)/ (Ctrl-C stops)"
+	python3 -m http.server $(SERVE_PORT) --bind 127.0.0.1 --directory build-web
+
+# The browser test's one npm package is pinned by web/test/package-lock.json.
+test-web: web
+	@if [ ! -d web/test/node_modules/playwright-core ]; then cd web/test && npm ci --no-audit --no-fund --loglevel=error; fi
+	node web/test/browser_test.mjs build-web
+
 bench: build
 	@if [ -z "$(BENCH_SOURCES)" ]; then echo "bench: no benchmarks in bench/"; fi
 	@for src in $(BENCH_SOURCES); do \
@@ -67,4 +83,4 @@ play: build
 	@cat build/play-state.json
 
 clean:
-	rm -rf build build-sanitize build-wasm-check
+	rm -rf build build-sanitize build-wasm-check build-web

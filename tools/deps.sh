@@ -17,8 +17,8 @@ PACKAGES=(
   libsdl2-dev libgl-dev libegl-dev libgles-dev libegl1 libgl1-mesa-dri xvfb xauth
   # the navigation comparison benchmark only
   librecast-dev
-  # em++ portability check and web target
-  emscripten
+  # em++ portability check, web target and its browser test
+  emscripten chromium
 )
 
 # Packages wanted only when a command is missing: some machines bring their own node (with its npm),

@@ -1,4 +1,4 @@
-# Toolchain for the wasm-check preset: Debian's em++ (emscripten 3.1.6), through ccache when present.
+# Toolchain for the em++ presets (wasm-check, web): Debian's em++ (emscripten 3.1.6), through ccache when present.
 # em++ cannot see Debian's header-only libraries, and -I/usr/include would mix glibc's headers into its
 # libc, so a folder of symlinks to just those libraries goes on the include path instead
 # (MURKHOLD_WASM_INCLUDE, also used by the CMakeLists for the nlohmann_json target).

@@ -1,0 +1,163 @@
+// The web build in a real browser: Debian's Chromium driven by Playwright at a phone's portrait
+// size with touch. It serves build-web/ itself, then checks, in order:
+//  1. the page loads with no console error and shows the start screen over the level;
+//  2. the picture: the lit camp is brighter than the dark edge, and the start text stands out;
+//  3. a tap starts the round; a drag on the joystick walks the player forward (+z);
+//  4. after a reload the saved progress is still there.
+// It prints the build's sizes and the time to the first frame so they can be tracked.
+// Usage: node browser_test.mjs [build-web folder]   (exit 0 when every check passed)
+import { createServer } from "node:http";
+import { readFile, stat, mkdtemp, rm } from "node:fs/promises";
+import { extname, join, resolve } from "node:path";
+import { tmpdir } from "node:os";
+import { chromium } from "playwright-core";
+
+const root = resolve(process.argv[2] || new URL("../../build-web", import.meta.url).pathname);
+const chromiumPath = process.env.CHROMIUM || "/usr/bin/chromium";
+const width = 540;
+const height = 960;
+
+const types = {
+  ".html": "text/html", ".js": "text/javascript", ".mjs": "text/javascript", ".css": "text/css",
+  ".wasm": "application/wasm", ".data": "application/octet-stream", ".png": "image/png",
+};
+
+function serve(folder) {
+  const server = createServer(async (request, response) => {
+    const path = decodeURIComponent(new URL(request.url, "http://x").pathname);
+    const file = join(folder, path === "/" ? "index.html" : path);
+    if (!file.startsWith(folder)) { response.writeHead(403).end(); return; }
+    try {
+      const body = await readFile(file);
+      response.writeHead(200, { "Content-Type": types[extname(file)] || "application/octet-stream", "Cache-Control": "no-store" });
+      response.end(body);
+    } catch {
+      response.writeHead(404).end();
+    }
+  });
+  return new Promise((done) => server.listen(0, "127.0.0.1", () => done(server)));
+}
+
+const failures = [];
+function check(ok, what) {
+  console.log(`${ok ? "ok  " : "FAIL"} ${what}`);
+  if (!ok) failures.push(what);
+}
+
+async function waitFor(page, predicate, arg, timeout = 60000) {
+  return page.waitForFunction(predicate, arg, { timeout, polling: 100 });
+}
+
+// Brightness statistics of the canvas in regions given as fractions of its size.
+async function regions(page, boxes) {
+  return page.evaluate((boxes) => {
+    const canvas = document.getElementById("canvas");
+    const copy = document.createElement("canvas");
+    copy.width = canvas.width;
+    copy.height = canvas.height;
+    const context = copy.getContext("2d");
+    context.drawImage(canvas, 0, 0);
+    return boxes.map(([x0, y0, x1, y1]) => {
+      const x = Math.floor(x0 * copy.width), y = Math.floor(y0 * copy.height);
+      const w = Math.max(1, Math.floor((x1 - x0) * copy.width)), h = Math.max(1, Math.floor((y1 - y0) * copy.height));
+      const data = context.getImageData(x, y, w, h).data;
+      let sum = 0, max = 0, min = 255;
+      for (let i = 0; i < data.length; i += 4) {
+        const luma = 0.2126 * data[i] + 0.7152 * data[i + 1] + 0.0722 * data[i + 2];
+        sum += luma; max = Math.max(max, luma); min = Math.min(min, luma);
+      }
+      return { mean: sum / (data.length / 4), max, min };
+    });
+  }, boxes);
+}
+
+async function main() {
+  for (const name of ["murkhold.wasm", "murkhold.data", "murkhold.js"]) {
+    const size = (await stat(join(root, name))).size;
+    console.log(`size ${name}: ${(size / 1024).toFixed(0)} KiB`);
+  }
+  const server = await serve(root);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const profile = await mkdtemp(join(tmpdir(), "murkhold-chromium-"));
+  const args = ["--disable-gpu", "--no-first-run", "--disable-background-networking", "--disable-component-update",
+    "--disable-sync", "--disable-quic", "--enable-unsafe-swiftshader", "--use-angle=swiftshader"];
+  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+  const browser = await chromium.launchPersistentContext(profile, {
+    executablePath: chromiumPath, headless: true, args,
+    viewport: { width, height }, hasTouch: true, isMobile: true, deviceScaleFactor: 1,
+  });
+  try {
+    const page = browser.pages()[0] || await browser.newPage();
+    const errors = [];
+    page.on("console", (message) => { if (message.type() === "error") errors.push(message.text()); });
+    page.on("pageerror", (error) => errors.push(String(error)));
+
+    const started = Date.now();
+    await page.goto(url);
+    // The start screen is up once the level has spawned and the main layer shows a screen.
+    await waitFor(page, () => window.murkhold && window.murkhold.ready && window.murkhold.snapshot().state === "NextLevel"
+      && window.murkhold.snapshot().levelAddress && (window.murkhold.snapshot().screens || {})["0"] !== undefined);
+    console.log(`first frame after ${Date.now() - started} ms (page clock ${await page.evaluate(() => window.murkhold.firstFrameMs.toFixed(0))} ms)`);
+    await page.waitForTimeout(1500);  // the start screen's fade and the level settle
+
+    // The camp is in the middle of the screen; the edges are the dark land around it.
+    const [camp, edge, text, button] = await regions(page, [
+      [0.3, 0.35, 0.7, 0.65], [0.0, 0.0, 1.0, 0.06], ...(await page.evaluate(() => window.murkhold.startTextBoxes || [[0.2, 0.78, 0.8, 0.9], [0.2, 0.78, 0.8, 0.9]])),
+    ]);
+    console.log(`camp mean ${camp.mean.toFixed(1)}, edge mean ${edge.mean.toFixed(1)}, text max-min ${(text.max - text.min).toFixed(1)}`);
+    check(camp.mean > edge.mean + 20, "the lit camp is clearly brighter than the dark edge");
+    check(edge.mean < 40, "the edge of the level is dark");
+    check(text.max - text.min > 100, "the start text stands out from its background");
+    void button;
+
+    await page.touchscreen.tap(width / 2, height / 2);
+    await waitFor(page, () => window.murkhold.snapshot().state === "GamePlay", undefined, 10000)
+      .then(() => check(true, "a tap starts the round"), () => check(false, "a tap starts the round"));
+
+    const before = await page.evaluate(() => window.murkhold.snapshot().player);
+    if (!before) {
+      check(false, "the snapshot has a player");
+    } else {
+      const cdp = await browser.newCDPSession(page);
+      const touch = (type, x, y) => cdp.send("Input.dispatchTouchEvent", {
+        type, touchPoints: type === "touchEnd" ? [] : [{ x, y, id: 1 }] });
+      await touch("touchStart", width / 2, height * 0.75);
+      for (let step = 1; step <= 10; ++step) await touch("touchMove", width / 2, height * 0.75 - step * 10);
+      await page.waitForTimeout(2000);
+      await touch("touchEnd");
+      await page.waitForTimeout(300);
+      const after = await page.evaluate(() => window.murkhold.snapshot().player);
+      const moved = after.position[2] - before.position[2];
+      console.log(`player moved ${moved.toFixed(2)} m along +z`);
+      check(moved > 2, "dragging the joystick up walks the player forward");
+      check(after.stopped === true, "releasing the joystick stops the player");
+    }
+
+    // Progress: what the game saved must be read back after a reload.
+    await page.evaluate(() => window.murkhold.commit());
+    const saved = await page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith("murkhold:")).sort());
+    const beforeReload = await page.evaluate(() => window.murkhold.snapshot());
+    check(saved.length > 0, `the game saved its progress in localStorage (${saved.length} keys)`);
+    await page.reload();
+    await waitFor(page, () => window.murkhold && window.murkhold.ready && window.murkhold.snapshot().state !== "Boot");
+    const afterReload = await page.evaluate(() => window.murkhold.snapshot());
+    check(JSON.stringify(afterReload.wallets) === JSON.stringify(beforeReload.wallets), "the wallets survive a reload");
+    check(afterReload.level === beforeReload.level, "the level number survives a reload");
+    if (beforeReload.player && afterReload.player)
+      check(JSON.stringify(afterReload.player.inventory) === JSON.stringify(beforeReload.player.inventory),
+        "the player's stack survives a reload");
+
+    check(errors.length === 0, `no console errors${errors.length ? ": " + errors.slice(0, 5).join(" | ") : ""}`);
+  } finally {
+    await browser.close();
+    server.close();
+    await rm(profile, { recursive: true, force: true });
+  }
+  if (failures.length) {
+    console.log(`${failures.length} check(s) failed`);
+    process.exit(1);
+  }
+  console.log("all browser checks passed");
+}
+
+main().catch((error) => { console.error(error); process.exit(1); });

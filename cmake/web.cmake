@@ -16,7 +16,7 @@ target_link_options(murkhold PRIVATE
   -fexceptions
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_murkhold_snapshot,_murkhold_commit
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_murkhold_snapshot,_murkhold_commit,_murkhold_mix
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${MURKHOLD_WEB_FONT}@${MURKHOLD_WEB_FONT}")

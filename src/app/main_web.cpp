@@ -15,6 +15,7 @@
 #include "frame/frame_content.h"
 #include "platform/content/content_error.h"
 #include "platform/host/engine_content.h"
+#include "platform/host/web/web_audio.h"
 #include "platform/host/web/web_host.h"
 #include "platform/log/log.h"
 #include "platform/prefs/local_storage_store.h"
@@ -26,6 +27,7 @@ namespace {
 struct WebGame {
   std::unique_ptr<engine::Engine> engine;
   engine::host::WebHost host;
+  engine::host::WebAudio audio;
   std::unique_ptr<engine::render::Renderer> renderer;
   double lastFrame = 0;
   double seconds = 0;  // 0: no limit
@@ -55,6 +57,7 @@ void Frame() {
   game->host.SyncCanvasSize(width, height);
   try {
     game->engine->Frame(dt);
+    game->audio.Frame(dt);
     game->renderer->Render(*game->engine, width, height);
   } catch (const std::exception& error) {
     Fail(error.what());
@@ -107,6 +110,7 @@ int main() {
       return 1;
     }
     game->host.onHide = [] { game->engine->Prefs().Commit(); };
+    game->audio.Open(engine);
     game->renderer = std::make_unique<engine::render::Renderer>(engine);
     int width = 0;
     int height = 0;

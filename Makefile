@@ -39,7 +39,7 @@ help:
 	@echo "make serve          build the web host and serve it on http://127.0.0.1:$(SERVE_PORT)/"
 	@echo "make test-web       build the web host and run the browser test (Chromium + Playwright)"
 	@echo "make bench          build and run every benchmark (BENCH_ARGS=... passes flags to each)"
-	@echo "make play           deps, build, run the game (for now headless for $(PLAY_SECONDS) s, printing its snapshot)"
+	@echo "make play           deps, build, play the game in a window (no display: headless for $(PLAY_SECONDS) s, printing its snapshot)"
 	@echo "make clean          remove the build folders"
 
 deps:
@@ -79,8 +79,13 @@ bench: build
 	done
 
 play: build
-	build/murkhold --headless --seconds $(PLAY_SECONDS) --state-out build/play-state.json
-	@cat build/play-state.json
+	@if [ -n "$${DISPLAY:-}$${WAYLAND_DISPLAY:-}" ]; then \
+	  build/murkhold; \
+	else \
+	  echo "make play: no display, so the game runs headless for $(PLAY_SECONDS) s"; \
+	  build/murkhold --headless --seconds $(PLAY_SECONDS) --state-out build/play-state.json; \
+	  cat build/play-state.json; \
+	fi
 
 clean:
 	rm -rf build build-sanitize build-wasm-check build-web

@@ -16,6 +16,9 @@ import random
 ROOT = pathlib.Path(__file__).resolve().parent.parent / "assets" / "levels"
 
 
+DEPOSIT_COLORS = {"iron": [0.55, 0.5, 0.48], "gold": [0.85, 0.66, 0.2], "crystal": [0.45, 0.75, 0.95]}
+
+
 def obj(oid, name, parent, position, components, rotation=None, layer=None):
     o = {"id": oid, "name": name}
     if parent:
@@ -39,6 +42,20 @@ def light(color, intensity, range_):
     return {"type": "Light", "color": color, "intensity": intensity, "range": range_}
 
 
+def mesh(kind, size, color, material, center=None, shadow=False, variant=None):
+    # How the object looks: a generated shape filling `size` around `center`, lit by the lights.
+    m = {"type": "MeshRenderer", "mesh": kind, "size": [round(v, 3) for v in size]}
+    if center:
+        m["center"] = [round(v, 3) for v in center]
+    if variant is not None:
+        m["variant"] = variant
+    m["color"] = color
+    m["material"] = {"asset": f"materials/{material}.json"}
+    if shadow:
+        m["castsBlobShadow"] = True
+    return m
+
+
 def spread(rng, count, z_min, z_max, x_half, taken, min_gap):
     points = []
     while len(points) < count:
@@ -48,6 +65,109 @@ def spread(rng, count, z_min, z_max, x_half, taken, min_gap):
     return points
 
 
+# Floor zones by object id prefix: the zone kind (0 pays in, 1 the upgrade store).
+ZONE_KINDS = {"turret_slot_": 0, "farm_": 0, "upgrade_store": 1}
+
+
+def add_interactive_zones(objects):
+    # The camp's floor zones become interactive zones: their view element is the zone template,
+    # and their trigger (moved first among their box colliders, so that a reference by type finds
+    # it) is the zone's collider for the presence tests.
+    for o in objects:
+        kind = next((k for prefix, k in ZONE_KINDS.items() if o["id"].startswith(prefix)), None)
+        if kind is None:
+            continue
+        element = next(c for c in o["components"] if c["type"] == "ViewElement")
+        element["type"] = "InteractiveZoneTemplate"
+        element["interactiveZoneType"] = kind
+        element["canBeOccupied"] = False
+        element["interactiveZonesConfig"] = {"asset": "config/interactive_zones_config.json"}
+        boxes = [c for c in o["components"] if c["type"] == "BoxCollider"]
+        trigger = next(c for c in boxes if c.get("isTrigger"))
+        o["components"].remove(trigger)
+        o["components"].insert(o["components"].index(boxes[0]) if boxes[0] is not trigger else 1, trigger)
+        o["components"].append({"type": "ColliderRef", "objectCollider": {"ref": f"{o['id']}/BoxCollider"}})
+        element["_components"].append({"ref": f"{o['id']}/ColliderRef"})
+
+
+PLAYER_TEMPLATE = ROOT.parent / "templates" / "player.json"
+# Layers whose solid colliders the walkers go round.
+OBSTACLE_LAYERS = ("Building", "Deposit")
+
+
+def add_navigation_and_player(objects, root, camp):
+    # The ground is the walkable surface, baked when the level wakes; buildings, turret bases and
+    # deposits stand in it as obstacles (each takes its shape from its first solid collider, and
+    # a mined-out deposit switches its obstacle off). The player's character, copied from its
+    # template, starts in the camp a little behind the gate, facing it.
+    ground = next(o for o in objects if o["id"] == "ground")
+    ground["components"] += [
+        {"type": "NavMeshSurface", "cellSize": 0.5, "agentRadius": 0.4, "ground": {"ref": "ground/BoxCollider"}},
+        {"type": "NavMeshBaker", "navMesh": {"ref": "ground/NavMeshSurface"}}]
+    for o in objects:
+        solid = any(c["type"].endswith("Collider") and not c.get("isTrigger") for c in o["components"])
+        if o.get("layer") in OBSTACLE_LAYERS and solid:
+            o["components"].append({"type": "NavMeshObstacle"})
+    player = json.loads(PLAYER_TEMPLATE.read_text())["objects"]
+    player[0]["parent"] = root
+    player[0]["position"] = [camp[0], 0, camp[1] + 2]
+    objects.extend(player)
+
+
+RESOURCES_CONFIG = ROOT.parent / "config" / "resources_config.json"
+# Deposit kinds by object id prefix: their mineable id in the resources configuration.
+MINEABLE_IDS = {"iron_": 0, "gold_": 1, "crystal_": 2}
+# How a deposit looks at each destruction stage, as a share of its full rock; the last is the
+# mined-out rubble, flat enough to walk over.
+STAGE_SHAPES = ((1.0, 1.0), (0.8, 0.75), (0.6, 0.5), (0.85, 0.15))
+
+
+def add_mining(objects):
+    # Deposits become mineable: their health is their kind's (the first stage limit), their rock
+    # is split into one child per destruction stage (only the first shown), and their navigation
+    # obstacle goes when they are mined out. The player swings a pick on a child of its own,
+    # whose animation reports the hit.
+    health = {m["mineableId"]: m["health"] for m in json.loads(RESOURCES_CONFIG.read_text())["mineableParameters"]}
+    for o in list(objects):
+        kind = next((k for prefix, k in MINEABLE_IDS.items() if o["id"].startswith(prefix)), None)
+        if kind is None or not any(c["type"] == "ViewElement" for c in o["components"]):
+            continue
+        element = next(c for c in o["components"] if c["type"] == "ViewElement")
+        rock = next(c for c in o["components"] if c["type"] == "MeshRenderer")
+        o["components"].remove(rock)
+        if not any(c["type"] == "NavMeshObstacle" for c in o["components"]):
+            o["components"].append({"type": "NavMeshObstacle"})
+        stages = []
+        for s, (wide, high) in enumerate(STAGE_SHAPES):
+            part = dict(rock)
+            part["size"] = [round(rock["size"][0] * wide, 3), round(rock["size"][1] * high, 3),
+                            round(rock["size"][2] * wide, 3)]
+            part["center"] = [0, round(part["size"][1] / 2, 3), 0]
+            stage = obj(f"{o['id']}_stage_{s}", f"RockStage{s}", o["id"], (0, 0, 0), [part])
+            stage["active"] = s == 0
+            objects.append(stage)
+            stages.append({"_parts": [{"ref": stage["id"]}]})
+        o["components"] += [
+            {"type": "MineableComponent", "_mineableType": kind},
+            {"type": "MineableVisualComponent", "_stages": stages,
+             "_navMeshObstacle": {"ref": f"{o['id']}/NavMeshObstacle"},
+             "_resourcesConfig": {"asset": "config/resources_config.json"}},
+            {"type": "HealthComponent", "_healthValue": health[kind]}]
+        element["_components"] += [{"ref": f"{o['id']}/MineableComponent"},
+                                   {"ref": f"{o['id']}/MineableVisualComponent"},
+                                   {"ref": f"{o['id']}/HealthComponent"}]
+    player = next((o for o in objects if o["id"] == "player"), None)
+    if player is None:
+        return
+    objects.append(obj("player_pick", "PlayerPick", "player", (0.35, 1.0, 0.2),
+                       [{"type": "Animator", "controller": {"asset": "animation/player_mining_controller.json"}},
+                        {"type": "MiningAnimationsEventTrigger"},
+                        mesh("box", [0.08, 0.08, 0.7], [0.45, 0.4, 0.36], "stone", center=[0, 0, 0.35])]))
+    player["components"].append({"type": "PlayerVisualComponent", "_animator": {"ref": "player_pick/Animator"}})
+    element = next(c for c in player["components"] if c["type"] == "ViewElement")
+    element["_components"] += [{"ref": "player/PlayerVisualComponent"}, {"ref": "player_pick/MiningAnimationsEventTrigger"}]
+
+
 def level(number, seed, lamp_color, deposit_scale, path_sway):
     rng = random.Random(seed)
     root = f"level_{number:02d}"
@@ -55,32 +175,45 @@ def level(number, seed, lamp_color, deposit_scale, path_sway):
     objects = [
         obj(root, f"Level{number:02d}", None, (0, 0, 0), []),
         obj("ground", "Ground", root, (0, -0.5, 0),
-            [{"type": "BoxCollider", "size": [60, 1, 80]}], layer="Ground"),
+            [{"type": "BoxCollider", "size": [60, 1, 80]},
+             mesh("box", [60, 1, 80], [0.3, 0.27, 0.24], "ground")], layer="Ground"),
         obj("camp", "Camp", root, (camp[0], 0, camp[1]), []),
         obj("gate", "Gate", "camp", (0, 0, 12),
-            [view(), {"type": "BoxCollider", "center": [0, 1.5, 0], "size": [6, 3, 1]}], layer="Building"),
+            [view(), {"type": "BoxCollider", "center": [0, 1.5, 0], "size": [6, 3, 1]},
+             mesh("box", [6, 3, 1], [0.5, 0.34, 0.2], "stone", center=[0, 1.5, 0])], layer="Building"),
     ]
     # The camp's lamps light the way to the gate.
     for i, x in enumerate((-4, 4)):
-        objects.append(obj(f"lamp_{i}", f"Lamp{i}", "camp", (x, 2.5, 11), [light(lamp_color, 1.6, 9)]))
+        objects.append(obj(f"lamp_{i}", f"Lamp{i}", "camp", (x, 2.5, 11),
+                           [light(lamp_color, 1.6, 9),
+                            mesh("cylinder", [0.2, 2.5, 0.2], [0.3, 0.28, 0.26], "stone", center=[0, -1.25, 0]),
+                            mesh("sphere", [0.45, 0.45, 0.45], lamp_color, "lamp_glow")]))
     # Safe zones of growing size around the camp; the first is open at start.
-    for i, diameter in enumerate((12, 20, 30)):
+    # Their lights overlap in the camp's heart, so the wider ones are dimmer.
+    for i, (diameter, intensity) in enumerate(((12, 0.8), (20, 0.45), (30, 0.3))):
         objects.append(obj(f"safe_zone_{i}", f"SafeZone{i}", "camp", (0, 0, 0),
                            [view(),
                             {"type": "SphereCollider", "radius": diameter / 2, "isTrigger": True},
-                            light([1.0, 0.85, 0.6], 1.2, diameter / 2 + 2)], layer="Zone"))
+                            light([1.0, 0.85, 0.6], intensity, diameter / 2 + 2)], layer="Zone"))
     # Four turret slots in front of the gate.
     for i, (x, z) in enumerate(((-7, 9), (-3, 10), (3, 10), (7, 9))):
         objects.append(obj(f"turret_slot_{i}", f"TurretSlot{i}", "camp", (x, 0, z),
                            [view(),
                             {"type": "BoxCollider", "center": [0, 0.5, 0], "size": [1.6, 1, 1.6]},
-                            {"type": "BoxCollider", "size": [3, 1, 3], "isTrigger": True}], layer="Building"))
+                            {"type": "BoxCollider", "size": [3, 1, 3], "isTrigger": True},
+                            mesh("cylinder", [1.6, 1, 1.6], [0.45, 0.44, 0.42], "stone", center=[0, 0.5, 0]),
+                            mesh("plane", [3, 0, 3], [0.3, 0.3, 0.34], "marker", center=[0, 0.02, 0])],
+                           layer="Building"))
     objects.append(obj("upgrade_store", "UpgradeStoreZone", "camp", (-6, 0, 0),
-                       [view(), {"type": "BoxCollider", "size": [3, 1, 3], "isTrigger": True}],
+                       [view(), {"type": "BoxCollider", "size": [3, 1, 3], "isTrigger": True},
+                        mesh("plane", [3, 0, 3], [0.25, 0.32, 0.45], "marker", center=[0, 0.02, 0])],
                        layer="Zone"))
     objects.append(obj("farm_0", "Farm0", "camp", (9, 0, -2),
                        [view(), {"type": "BoxCollider", "center": [0, 1, 0], "size": [4, 2, 4]},
-                        {"type": "BoxCollider", "size": [6, 1, 6], "isTrigger": True}], layer="Building"))
+                        {"type": "BoxCollider", "size": [6, 1, 6], "isTrigger": True},
+                        mesh("box", [4, 2, 4], [0.36, 0.42, 0.24], "stone", center=[0, 1, 0]),
+                        mesh("plane", [6, 0, 6], [0.3, 0.34, 0.26], "marker", center=[0, 0.02, 0])],
+                       layer="Building"))
     # Deposits from the camp outwards: iron near, gold further, crystal far.
     taken = [(0.0, -14.0)]
     kinds = (("iron", 10, -10, 4), ("gold", 6, 6, 20), ("crystal", 4, 22, 36))
@@ -90,7 +223,10 @@ def level(number, seed, lamp_color, deposit_scale, path_sway):
             radius = round(deposit_scale * {"iron": 0.9, "gold": 1.0, "crystal": 1.2}[kind], 2)
             objects.append(obj(f"{kind}_{i}", f"{kind.capitalize()}Deposit{i}", root, (x, 0, z),
                                [view(),
-                                {"type": "SphereCollider", "center": [0, radius, 0], "radius": radius}],
+                                {"type": "SphereCollider", "center": [0, radius, 0], "radius": radius},
+                                mesh("rock", [2 * radius, 1.6 * radius, 2 * radius], DEPOSIT_COLORS[kind],
+                                     "crystal" if kind == "crystal" else "stone",
+                                     center=[0, 0.8 * radius, 0], variant=i % 4)],
                                rotation=[0, rng.randrange(0, 360, 15), 0], layer="Deposit"))
     # The enemies' path: from the north edge, swaying, to just behind the gate.
     objects.append(obj("enemy_path", "EnemyPath", root, (0, 0, 0), []))
@@ -99,6 +235,9 @@ def level(number, seed, lamp_color, deposit_scale, path_sway):
         z = 38 - t * (38 - (camp[1] + 10))
         x = path_sway * math.sin(t * math.pi * 2) * (1 - t)
         objects.append(obj(f"waypoint_{i}", f"Waypoint{i}", "enemy_path", (x, 0, z), []))
+    add_interactive_zones(objects)
+    add_navigation_and_player(objects, root, camp)
+    add_mining(objects)
     return {"objects": objects}
 
 

@@ -29,7 +29,8 @@ std::string UsageText() {
   return "usage: murkhold [options]\n"
          "  (no options)          play in a window\n"
          "  --headless            no window; run the frames as fast as possible at a fixed frame time\n"
-         "  --seconds S           stop after S seconds of simulated unscaled time (headless default 60)\n"
+         "  --seconds S           stop after S seconds of unscaled time (headless default 60; in a window,\n"
+         "                        no limit unless given)\n"
          "  --fixed-dt S          frame time of a headless frame (default 1/60)\n"
          "  --save-dir DIR        where saved progress and the analytics log live\n"
          "                        (default: $XDG_DATA_HOME/murkhold, else ~/.local/share/murkhold)\n"
@@ -38,8 +39,8 @@ std::string UsageText() {
          "  --input FILE          scripted pointer input (JSON lines)\n"
          "  --autoplay            a built-in pilot plays through the joystick (not in this build yet)\n"
          "  --state-out FILE      at exit write the game snapshot as JSON\n"
-         "  --screenshot FILE     at exit render the current frame offscreen to a PNG (--size WxH)\n"
-         "                        (not in this build yet)\n"
+         "  --screenshot FILE     at exit render the current frame offscreen to a PNG\n"
+         "  --size WxH            the screenshot's size and the window's first size (default 540x960)\n"
          "  --print-systems       print every system of the game scene in run order, then exit\n"
          "  --start-scene N       start with scene N instead of the init scene (0)\n"
          "  --help, --version\n";
@@ -100,6 +101,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (x == std::string::npos || !ParseUnsigned(o.size.substr(0, x), w) || !ParseUnsigned(o.size.substr(x + 1), h) ||
           w == 0 || h == 0 || w > 8192 || h > 8192)
         return fail("--size needs WxH, for example 540x960");
+      o.width = static_cast<int>(w);
+      o.height = static_cast<int>(h);
     } else {
       return fail("unknown option: " + arg + " (see --help)");
     }

@@ -2,12 +2,24 @@
 
 #include <nlohmann/json.hpp>
 
+#include "defence/health/health.h"
+#include "defence/mining/mining_components.h"
+#include "economy/resources/interactor_tags.h"
+#include "economy/resources/inventory.h"
+#include "economy/save_load/idle_game_save_loader.h"
+#include "economy/upgrades/upgrades_data.h"
 #include "frame/runner/ecs_startup.h"
 #include "frame/states/game_states.h"
+#include "frame/views/scene_view.h"
+#include "npc/navigation/navigation_components.h"
+#include "platform/scene/transform.h"
+#include "platform/camera/camera_brain.h"
+#include "platform/camera/virtual_camera.h"
 #include "platform/scene/engine.h"
 #include "screens/levels/level_components.h"
 #include "screens/levels/progression_info.h"
 #include "screens/ui_core/screen_components.h"
+#include "services/currency/wallet.h"
 
 namespace mh::app {
 namespace {
@@ -50,6 +62,53 @@ std::string BuildSnapshot(engine::Engine& engine) {
       if (screen.Active) screens[std::to_string(screen.Layer)] = screen.ID;
     }
     out["screens"] = screens;
+    // The wallets every system was given: the application's, or the scene's own without it.
+    const engine::ecs::SystemCollection* update = runner->UpdateSystems();
+    if (const WalletsFacade* wallets = update ? update->Injections().Find<WalletsFacade>() : nullptr) {
+      nlohmann::ordered_json amounts = nlohmann::ordered_json::array();
+      for (const Wallet& wallet : wallets->Wallets()) amounts.push_back(wallet.Amount());
+      out["wallets"] = amounts;
+    }
+    // The economy's saved upgrade levels, once its progress is loaded.
+    if (IdleGameSaveLoader::IsLoaded()) {
+      nlohmann::ordered_json upgrades = nlohmann::ordered_json::object();
+      for (int id : UpgradesData::GetUpgradeIds()) upgrades[std::to_string(id)] = UpgradesData::GetCurrentLevel(id);
+      out["upgrades"] = upgrades;
+    }
+    // The player's character: where it stands (to the millimetre) and whether it stands still.
+    for (engine::ecs::Entity e : world.Filter<PlayerInteractorTag, SceneView>().End()) {
+      const SceneView& view = world.Get<SceneView>(e);
+      if (!view.SceneObject) continue;
+      const engine::Vec3 p = view.SceneObject->GetTransform().Position();
+      auto mm = [](float v) { return std::round(static_cast<double>(v) * 1e3) / 1e3; };
+      out["player"]["position"] = {mm(p.x), mm(p.y), mm(p.z)};
+      out["player"]["stopped"] = world.Has<AgentStoppedTag>(e);
+      // What it carries, by resource id in the order first gained, and how much it can carry.
+      if (world.Has<ResourceInventory>(e))
+        if (const InventoryComponent* inventory = world.Get<ResourceInventory>(e).InventoryComponent.Get()) {
+          nlohmann::ordered_json carried = nlohmann::ordered_json::object();
+          for (const auto& [type, amount] : inventory->GetResources()) carried[std::to_string(type)] = amount;
+          out["player"]["inventory"] = carried;
+          out["player"]["capacity"] = inventory->GetMaxCapacityWithUpgrades();
+        }
+    }
+    // Every deposit: its kind, its health and the destruction stage it shows, in filter order.
+    nlohmann::ordered_json deposits = nlohmann::ordered_json::array();
+    for (engine::ecs::Entity e : world.Filter<Mineable, Health>().End()) {
+      const float health = world.Get<Health>(e).CurrentHealth();
+      deposits.push_back({{"type", static_cast<int>(world.Get<Mineable>(e).Type)},
+                          {"health", std::round(static_cast<double>(health) * 1e3) / 1e3},
+                          {"stage", world.Get<Mineable>(e).DestructionStage}});
+    }
+    out["deposits"] = deposits;
+  }
+  // Where the main camera stands and which virtual camera drives it.
+  if (engine::camera::CameraBrain* brain = engine::camera::CameraBrain::Of(engine)) {
+    engine::Vec3 p = brain->GetTransform().Position();
+    auto mm = [](float v) { return std::round(static_cast<double>(v) * 1e3) / 1e3; };
+    engine::camera::VirtualCamera* live = brain->LiveCamera();
+    out["camera"] = {{"position", {mm(p.x), mm(p.y), mm(p.z)}},
+                     {"live", live ? nlohmann::ordered_json(live->Owner().Name()) : nlohmann::ordered_json()}};
   }
   return out.dump(2) + "\n";
 }

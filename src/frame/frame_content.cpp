@@ -3,6 +3,12 @@
 #include "defence/config/config_content.h"
 #include "economy/physics/trigger_exit.h"
 #include "economy/providers/arcade_idle_mechanic_provider.h"
+#include "economy/resources/resources_content.h"
+#include "economy/unlocking/unlocking_content.h"
+#include "economy/upgrades/upgrades_content.h"
+#include "economy/zones/zones_content.h"
+#include "defence/health/health_content.h"
+#include "defence/mining/mining_content.h"
 #include "frame/physics/physics_listeners.h"
 #include "frame/containers/installers.h"
 #include "frame/containers/mono_container.h"
@@ -27,6 +33,10 @@
 #include "services/basic/my_services_provider.h"
 #include "services/camera_switcher/camera_switcher_service_provider.h"
 #include "services/cameras/camera_utils_provider.h"
+#include "services/cameras/cameras_content.h"
+#include "services/currency/currency_content.h"
+#include "npc/navigation/npc_navigation_content.h"
+#include "services/input/input_content.h"
 #include "services/input/joystick_provider.h"
 #include "services/input/user_input_systems.h"
 #include "services/routines/routine_runner.h"
@@ -46,6 +56,13 @@ void RegisterGameContent(engine::content::ContentRegistry& registry) {
   registry.RegisterAsset<ObjectsLifetimeServiceProvider>("ObjectsLifetimeServiceProvider");
 
   RegisterDefenceConfigContent(registry);
+  RegisterEconomyResourcesContent(registry);
+  RegisterUnlockingContent(registry);
+  RegisterUpgradesContent(registry);
+  RegisterZonesContent(registry);
+  RegisterHealthContent(registry);
+  RegisterCurrencyContent(registry);
+  RegisterMiningContent(registry);
   RegisterLevelListContent(registry);
 
   RegisterScreenContent(registry);
@@ -73,6 +90,9 @@ void RegisterGameContent(engine::content::ContentRegistry& registry) {
   registry.RegisterAsset<VibroServiceProvider>("VibroServiceProvider");
   registry.RegisterAsset<CameraSwitcherServiceProvider>("CameraSwitcherServiceProvider");
   registry.RegisterComponent<CameraUtilsProvider>("CameraUtilsProvider");
+  RegisterCamerasContent(registry);
+  RegisterInputContent(registry);
+  RegisterNpcNavigationContent(registry);
   registry.RegisterAsset<JoystickProvider>("JoystickProvider");
   registry.RegisterAsset<UserInputSystems>("UserInputSystems");
   registry.RegisterAsset<UPhysicsProvider>("UPhysicsProvider");

@@ -19,6 +19,8 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(r.options.stateOut, "s.json");
   EXPECT_TRUE(r.options.printSystems);
   EXPECT_EQ(r.options.startScene, 1);
+  EXPECT_EQ(r.options.width, 100);
+  EXPECT_EQ(r.options.height, 200);
 }
 
 TEST(CommandLine, DefaultsLeaveTheRunLengthToTheHost) {
@@ -28,6 +30,8 @@ TEST(CommandLine, DefaultsLeaveTheRunLengthToTheHost) {
   EXPECT_DOUBLE_EQ(r.options.fixedDt, 1.0 / 60.0);
   EXPECT_EQ(r.options.seed, 1u);
   EXPECT_EQ(r.options.startScene, 0);
+  EXPECT_EQ(r.options.width, 540) << "portrait, as a phone";
+  EXPECT_EQ(r.options.height, 960);
 }
 
 TEST(CommandLine, BadArgumentsAreReportedNotGuessed) {

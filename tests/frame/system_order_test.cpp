@@ -6,13 +6,20 @@
 #include <map>
 #include <set>
 
+#include "economy/player/player_joystick_movement.h"
 #include "economy/providers/arcade_idle_mechanic_provider.h"
+#include "economy/resources/resources_config.h"
+#include "economy/save_load/save_load_systems.h"
+#include "economy/transfer/transfer_systems.h"
+#include "economy/unlocking/unlockables_config.h"
+#include "economy/upgrades/upgrades_config.h"
 #include "frame/containers/mono_container.h"
 #include "frame/lifetime/destroy_tag.h"
 #include "frame/order/murkhold_provider.h"
 #include "frame/runner/ecs_startup.h"
 #include "frame/runner/systems_provider.h"
 #include "platform/scene/engine.h"
+#include "services/input/joystick_config.h"
 #include "support/game_scene.h"
 
 namespace mh::order_test {
@@ -212,8 +219,7 @@ const std::map<std::string, std::vector<const char*>> kEndFrameRemovals = {
       "GiveDebugResourcesSignal",
       "ShowParticleSignal"}},
     {"ArcadeIdleMechanicSystems",
-     {"ToggleJoystickSignal",
-      "TriggerExit",
+     {"TriggerExit",
       "StartInteractionSignal",
       "EndInteractionSignal",
       "ActivateZoneSignal",
@@ -236,7 +242,9 @@ const std::map<std::string, std::vector<const char*>> kEndFrameRemovals = {
       "UpgradeCompletedSignal",
       "OpenedShopSignal",
       "ClosedShopSignal"}},
-    {"LateArcadeIdleMechanicSystems", {}},
+    // Its reader, ToggleJoystickProcessing, stands in the late collection: removed on the per-frame
+    // collection's end of frame, the signal would be gone before it is read.
+    {"LateArcadeIdleMechanicSystems", {"ToggleJoystickSignal"}},
     {"UICore", {"UIUpdate"}},
     {"currency", {"CurrencyChangedSignal"}},
     {"VibroService", {"VibroSignal"}},
@@ -247,7 +255,39 @@ const std::map<std::string, std::vector<const char*>> kEndFrameRemovals = {
 
 // How a system with construction arguments shows them; every such system that exists needs one.
 using ConstructionCheck = std::function<void(const engine::ecs::System&)>;
-const std::map<std::string, ConstructionCheck> kConstructionChecks = {};
+// The configuration a system was built with must be the provider's asset of that file.
+template <class S, class Config>
+ConstructionCheck BuiltWith(const Config& (S::*get)() const, std::string path) {
+  return [get, path](const engine::ecs::System& system) {
+    const auto* typed = dynamic_cast<const S*>(&system);
+    ASSERT_NE(typed, nullptr) << system.Name();
+    EXPECT_EQ((typed->*get)().Path(), path) << system.Name();
+  };
+}
+ConstructionCheck All(std::vector<ConstructionCheck> checks) {
+  return [checks](const engine::ecs::System& system) {
+    for (const auto& check : checks) check(system);
+  };
+}
+
+const std::map<std::string, ConstructionCheck> kConstructionChecks = {
+    {"LoadAndInitIdleGame",
+     All({BuiltWith(&LoadAndInitIdleGame::GetUnlockablesConfig, "config/unlockables_config.json"),
+          BuiltWith(&LoadAndInitIdleGame::GetUpgradesConfig, "config/upgrades_config.json"),
+          BuiltWith(&LoadAndInitIdleGame::GetResourcesConfig, "config/resources_config.json")})},
+    {"RespawnLoadedResourcesInInventories",
+     BuiltWith(&RespawnLoadedResourcesInInventories::GetResourcesConfig, "config/resources_config.json")},
+    {"FirstStartGiveResources",
+     BuiltWith(&FirstStartGiveResources::GetResourcesConfig, "config/resources_config.json")},
+    {"SaveResources", BuiltWith(&SaveResources::GetResourcesConfig, "config/resources_config.json")},
+    {"TransferResource", BuiltWith(&TransferResource::Config, "config/resources_config.json")},
+    {"SpawnResourceAndSendToDestination",
+     BuiltWith(&SpawnResourceAndSendToDestination::Config, "config/resources_config.json")},
+    {"AnimateFlight", BuiltWith(&AnimateFlight::Config, "config/resources_config.json")},
+    {"FinishFlight", BuiltWith(&FinishFlight::Config, "config/resources_config.json")},
+    {"CollectResource", BuiltWith(&CollectResource::Config, "config/resources_config.json")},
+    {"PlayerJoystickMovement", BuiltWith(&PlayerJoystickMovement::Config, "config/joystick_config.json")},
+};
 
 // The existing systems of `collection`, checked against the table: each is a row, they stand in the
 // table's order, and those built with configurations show them. Returns how many rows exist.

@@ -1,20 +1,102 @@
 #include "economy/providers/arcade_idle_mechanic_provider.h"
 
+#include <stdexcept>
+
 #include "economy/physics/trigger_exit.h"
+#include "platform/content/field_reader.h"
+#include "economy/resources/inventory.h"
+#include "economy/resources/resources_config.h"
+#include "economy/save_load/save_load_systems.h"
+#include "economy/unlocking/unlockables_config.h"
+#include "economy/upgrades/upgrade_completed_signal.h"
+#include "economy/upgrades/upgrades_config.h"
+#include "economy/transfer/transfer_components.h"
+#include "economy/transfer/transfer_systems.h"
+#include "economy/player/player_joystick_movement.h"
+#include "economy/player/toggle_joystick_processing.h"
 #include "economy/player/toggle_joystick_signal.h"
+#include "npc/navigation/navigation_components.h"
+#include "npc/navigation/set_movement_target.h"
+#include "services/input/joystick_config.h"
+#include "economy/zones/zone_components.h"
+#include "economy/zones/zone_systems.h"
 
 namespace mh {
 
+void ArcadeIdleMechanicProvider::ReadFields(engine::content::FieldReader& reader) {
+  reader.Reference("resourcesConfig", resourcesConfig);
+  reader.Reference("unlockablesConfig", unlockablesConfig);
+  reader.Reference("upgradesConfig", upgradesConfig);
+  reader.Reference("joystickConfig", joystickConfig);
+}
+
+void LateArcadeIdleMechanicProvider::ReadFields(engine::content::FieldReader& reader) {
+  reader.Reference("resourcesConfig", resourcesConfig);
+  reader.Reference("joystickConfig", joystickConfig);
+}
+
 std::unique_ptr<engine::ecs::SystemCollection> ArcadeIdleMechanicProvider::GetSystems(
-    engine::ecs::World& world, engine::ecs::SystemCollection& endFrame, engine::ecs::SystemCollection&) {
+    engine::ecs::World& world, engine::ecs::SystemCollection& endFrame, engine::ecs::SystemCollection& mainSystems) {
   auto systems = std::make_unique<engine::ecs::SystemCollection>(world, kCollectionName);
-  endFrame.DelHere<ToggleJoystickSignal>().DelHere<TriggerExit>();
+  if (!joystickConfig) throw std::runtime_error(Path() + ": joystickConfig must be set");
+  mainSystems.Inject<JoystickConfig>(joystickConfig.Get());
+  systems->Add<PlayerJoystickMovement>(*joystickConfig);  // 1
+  if (!resourcesConfig || !unlockablesConfig || !upgradesConfig)
+    throw std::runtime_error(Path() + ": resourcesConfig, unlockablesConfig and upgradesConfig must be set");
+  systems->Add<LoadAndInitIdleGame>(*unlockablesConfig, *upgradesConfig, *resourcesConfig);  // 2
+  systems->Add<LoadInventories>();                                                           // 3
+  systems->Add<RespawnLoadedResourcesInInventories>(*resourcesConfig);                       // 4
+  systems->Add<FirstStartGiveResources>(*resourcesConfig);                                   // 5
+  systems->Add<ZoneInteraction>();                  // 6
+  systems->Add<StartInteraction>();                 // 7
+  systems->Add<SelfInteractionStarter>();           // 8
+  systems->Add<CheckInteractionStartConditions>();  // 9
+  systems->Add<EndInteraction>();                   // 10
+  systems->Add<InteractionTimerProcessing>();       // 11
+  systems->Add<LockInactiveZones>();                // 12
+  const ResourcesConfig& resources = *resourcesConfig;
+  systems->Add<TransferResource>(resources);                    // 17
+  systems->Add<SpawnResourceAndSendToDestination>(resources);   // 18
+  systems->Add<SendResourceToInventory>();                      // 19
+  systems->Add<AnimateFlight>(resources);                       // 20
+  systems->Add<FinishFlight>(resources);                        // 21
+  systems->Add<SnapResourceToDestination>();                    // 22
+  systems->Add<CollectResource>(resources);                     // 23
+  systems->Add<UpdateStorageVisualizationOnResourceLoss>();     // 24
+  systems->Add<UpdateResourcesViews>();                         // 25
+  systems->Add<SaveResources>(resources);                       // 26
+  systems->Add<SetMovementTarget>();                            // 61
+  systems->Add<SaveIdleGame>();                                 // 66
+  // ToggleJoystickSignal is removed by the late provider: its reader stands in the late collection.
+  endFrame.DelHere<TriggerExit>();
+  endFrame.DelHere<StartInteractionSignal>()
+      .DelHere<EndInteractionSignal>()
+      .DelHere<ActivateZoneSignal>()
+      .DelHere<ZoneConditionsNotMetSignal>()
+      .DelHere<UnlockedSignal>();
+  endFrame.DelHere<CollectedResourceSignal>()
+      .DelHere<LostResourceSignal>()
+      .DelHere<InventoryUpdateSignal>()
+      .DelHere<TransferResourceSignal>();
+  endFrame.DelHere<SetMovementTargetSignal>();
+  endFrame.DelHere<UpgradeCompletedSignal>();
   return systems;
 }
 
 std::unique_ptr<engine::ecs::SystemCollection> LateArcadeIdleMechanicProvider::GetSystems(
-    engine::ecs::World& world, engine::ecs::SystemCollection&, engine::ecs::SystemCollection&) {
-  return std::make_unique<engine::ecs::SystemCollection>(world, kCollectionName);
+    engine::ecs::World& world, engine::ecs::SystemCollection& endFrame, engine::ecs::SystemCollection&) {
+  auto systems = std::make_unique<engine::ecs::SystemCollection>(world, kCollectionName);
+  if (!resourcesConfig) throw std::runtime_error(Path() + ": resourcesConfig must be set");
+  if (!joystickConfig) throw std::runtime_error(Path() + ": joystickConfig must be set");
+  systems->Inject<JoystickConfig>(joystickConfig.Get());
+  systems->Add<ToggleJoystickProcessing>();       // 1
+  systems->Add<SetMovementTarget>();              // 2
+  systems->Add<SaveResources>(*resourcesConfig);  // 3
+  systems->Add<SaveIdleGame>();                   // 4
+  // Raised in the per-frame collection and read by ToggleJoystickProcessing here, so it must live
+  // until the end of the late collection: removed on the per-frame one it would never be read.
+  endFrame.DelHere<ToggleJoystickSignal>();
+  return systems;
 }
 
 }  // namespace mh

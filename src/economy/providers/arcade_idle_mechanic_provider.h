@@ -3,22 +3,39 @@
 
 namespace mh {
 
+class JoystickConfig;
+class ResourcesConfig;
+class UnlockablesConfig;
+class UpgradesConfig;
+
 // "ArcadeIdleMechanicSystems": the economy's systems in their fixed order.
 class ArcadeIdleMechanicProvider : public AssetSystemsProvider {
  public:
   static constexpr const char* kCollectionName = "ArcadeIdleMechanicSystems";
+  void ReadFields(engine::content::FieldReader& reader) override;
   std::unique_ptr<engine::ecs::SystemCollection> GetSystems(engine::ecs::World& world,
                                                             engine::ecs::SystemCollection& endFrame,
                                                             engine::ecs::SystemCollection& mainSystems) override;
+
+ private:
+  engine::Ref<ResourcesConfig> resourcesConfig;
+  engine::Ref<UnlockablesConfig> unlockablesConfig;
+  engine::Ref<UpgradesConfig> upgradesConfig;
+  engine::Ref<JoystickConfig> joystickConfig;
 };
 
 // "LateArcadeIdleMechanicSystems": the economy's systems of the late collection.
 class LateArcadeIdleMechanicProvider : public AssetSystemsProvider {
  public:
   static constexpr const char* kCollectionName = "LateArcadeIdleMechanicSystems";
+  void ReadFields(engine::content::FieldReader& reader) override;
   std::unique_ptr<engine::ecs::SystemCollection> GetSystems(engine::ecs::World& world,
                                                             engine::ecs::SystemCollection& endFrame,
                                                             engine::ecs::SystemCollection& mainSystems) override;
+
+ private:
+  engine::Ref<ResourcesConfig> resourcesConfig;
+  engine::Ref<JoystickConfig> joystickConfig;
 };
 
 }  // namespace mh

@@ -4,6 +4,11 @@
 
 #include "defence/config/camps_config.h"
 #include "defence/config/game_config.h"
+#include "defence/health/health_systems.h"
+#include "defence/mining/mining_components.h"
+#include "defence/mining/mining_systems.h"
+#include "defence/player/player_load_processing.h"
+#include "economy/resources/resources_config.h"
 #include "frame/lifetime/timed_destruction_systems.h"
 #include "frame/states/game_states.h"
 #include "frame/states/state_systems.h"
@@ -14,6 +19,7 @@ namespace mh {
 void MurkholdProvider::ReadFields(engine::content::FieldReader& reader) {
   reader.Reference("_gameConfig", _gameConfig);
   reader.Reference("_campsConfig", _campsConfig);
+  reader.Reference("_resourcesConfig", _resourcesConfig);
 }
 
 std::unique_ptr<engine::ecs::SystemCollection> MurkholdProvider::GetSystems(engine::ecs::World& world,
@@ -21,12 +27,26 @@ std::unique_ptr<engine::ecs::SystemCollection> MurkholdProvider::GetSystems(engi
                                                                             engine::ecs::SystemCollection&) {
   auto systems = std::make_unique<engine::ecs::SystemCollection>(world, kCollectionName);
   if (!EnsureAppContainer()) return systems;
-  if (!_gameConfig || !_campsConfig) throw std::runtime_error(Path() + ": _gameConfig and _campsConfig must be set");
+  if (!_gameConfig || !_campsConfig || !_resourcesConfig)
+    throw std::runtime_error(Path() + ": _gameConfig, _campsConfig and _resourcesConfig must be set");
   // The game's configurations, seen by its own systems only, in the order of the game's rules.
   systems->Inject<CampsConfig>(_campsConfig.Get());
   systems->Inject<GameConfig>(_gameConfig.Get());
+  systems->Inject<ResourcesConfig>(_resourcesConfig.Get());
   // Rows of the game's order; each system stands at its row as its part of the game lands.
   systems->Add<GameInit>();               // 2
+  systems->Add<PlayerLoadProcessing>();  // 3
+  systems->Add<LoadMineables>();                 // 23
+  systems->Add<MiningTimersProcessing>();        // 24
+  systems->Add<FindClosestMineableResource>();   // 25
+  systems->Add<CanselMiningTargetProcessing>();  // 26
+  systems->Add<MiningProcessing>();              // 27
+  systems->Add<UpdateMineable>();                // 28
+  systems->Add<MineablesRespawning>();           // 29
+  systems->Add<CollectResourceFromGround>();     // 30
+  systems->Add<HealthChangeProcessing>();       // 34
+  systems->Add<HealthRestoreLockProcessing>();  // 35
+  systems->Add<HealthTimeRestoring>();          // 36
   systems->Add<StateCleanupSystem>();     // 60
   systems->Add<OnRestartRoundEnter>();    // 61
   systems->Add<OnNextLevelEnter>();       // 62
@@ -36,6 +56,9 @@ std::unique_ptr<engine::ecs::SystemCollection> MurkholdProvider::GetSystems(engi
   systems->Add<TimedDestructorSystem>();  // 66
 
   endFrame.DelHere<StateEnter>();
+  endFrame.DelHere<UpdateMineableSignal>().DelHere<MineEventSignal>();
+  endFrame.DelHere<HealthChangedSignal>();
+  endFrame.DelHere<ChangeHealthSignal>();
   return systems;
 }
 

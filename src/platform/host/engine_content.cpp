@@ -1,20 +1,22 @@
 #include "platform/host/engine_content.h"
 
 #include "platform/animation/animation_content.h"
-#include "platform/camera/camera.h"
+#include "platform/audio/audio_content.h"
+#include "platform/camera/camera_content.h"
 #include "platform/content/registry.h"
 #include "platform/physics/physics_content.h"
-#include "platform/render/light.h"
+#include "platform/render/render_content.h"
 #include "platform/ui/ui_content.h"
 
 namespace engine {
 
 void RegisterEngineContent(content::ContentRegistry& registry) {
   physics::RegisterPhysicsContent(registry);
-  registry.RegisterComponent<render::Light>("Light");
-  registry.RegisterComponent<camera::Camera>("Camera");
+  render::RegisterRenderContent(registry);
+  camera::RegisterCameraContent(registry);
   ui::RegisterUiContent(registry);
   animation::RegisterAnimationContent(registry);
+  audio::RegisterAudioContent(registry);
 }
 
 }  // namespace engine

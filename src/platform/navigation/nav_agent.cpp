@@ -62,9 +62,22 @@ void NavAgent::Arrive() {
   _velocity = {};
 }
 
-void NavAgent::Move(Vec3 offset) {
+Vec3 NavAgent::Move(Vec3 offset) {
+  const Vec3 from = _position;
   _position = _world->Grid().Slide(_position, offset);
+  _moved += _position - from;
   UpdateRemaining();
+  return _position - from;
+}
+
+void NavAgent::SetYawDegrees(float degrees) {
+  if (!std::isfinite(degrees)) return;
+  _yaw = std::fmod(degrees + 540.f, 360.f) - 180.f;
+}
+
+void NavAgent::SetForward(Vec3 forward) {
+  if (forward.x * forward.x + forward.z * forward.z <= 1e-12f) return;
+  SetYawDegrees(std::atan2(forward.x, forward.z) * (180.f / 3.14159265358979f));
 }
 
 bool NavAgent::Warp(Vec3 position) {
@@ -83,6 +96,7 @@ void NavAgent::ResetPath() {
   _arrived = false;
   _remaining = 0;
   _velocity = {};
+  _moved = {};
 }
 
 }  // namespace engine::navigation

@@ -43,6 +43,11 @@ class NavAgent {
   // Facing as a turn about +y (0 faces +z, 90 faces +x).
   [[nodiscard]] float YawDegrees() const { return _yaw; }
   [[nodiscard]] Quat Rotation() const { return Quat::AngleAxis(_yaw, Vec3::Up()); }
+  // Turns the facing at once (the step still turns it toward the velocity afterwards).
+  void SetYawDegrees(float degrees);
+  // Faces along `forward` on the XZ plane; a direction with no length there changes nothing.
+  void SetForward(Vec3 forward);
+  [[nodiscard]] Vec3 Forward() const { return Rotation() * Vec3::Forward(); }
 
   // Plans a path to `destination` from where the agent is. False when no exact path exists: the
   // agent then walks the partial path (see NavGrid::FindPath); false with no path at all only
@@ -61,7 +66,10 @@ class NavAgent {
   [[nodiscard]] bool Arrived() const { return _arrived; }
 
   // Moves by `offset` now, staying on the surface (sliding along what blocks); the path is kept.
-  void Move(Vec3 offset);
+  // An agent without a path reports what it was moved by since the last step, over that step's
+  // time, as its velocity on the next step: a walker driven by Move has a real velocity too.
+  // Returns the displacement actually made.
+  Vec3 Move(Vec3 offset);
   // Puts the agent at the walkable point nearest to `position` (within 2 m; false, not moved,
   // when there is none); the path is dropped and the velocity zeroed.
   bool Warp(Vec3 position);
@@ -77,6 +85,7 @@ class NavAgent {
   NavAgentId _id;
   Vec3 _position;
   Vec3 _velocity;
+  Vec3 _moved;  // by Move since the last step
   float _yaw = 0;
   Vec3 _destination;
   std::vector<Vec3> _corners;

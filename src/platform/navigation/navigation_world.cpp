@@ -117,9 +117,11 @@ bool NavigationWorld::TouchesArrivedAt(const NavAgent& agent) const {
 
 void NavigationWorld::Steer(NavAgent& a, float dt) {
   if (!a._hasPath || a.isStopped) {
-    a._velocity = {};
+    a._velocity = a._moved / dt;  // what Move made it walk, if anything
+    a._moved = {};
     return;
   }
+  a._moved = {};
   const std::vector<Vec3>& c = a._corners;
   const float reach = std::max(0.05f, a.speed * dt);
   // Pass corners reached, and corners whose successor is already in sight (after being pushed

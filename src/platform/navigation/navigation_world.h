@@ -12,7 +12,8 @@
 //     end. It arrives (stops, drops the path) within the stopping distance (+1 cm), or when it
 //     touches an agent that already arrived at the same destination, or, within its radius of
 //     the end, any agent bound there (a crowd settles instead of pushing forever toward a point
-//     only one can stand on);
+//     only one can stand on); an agent without a path (or stopped) takes what Move made it
+//     walk since the last step, over this step's time, as its velocity;
 //  3. separation: four passes over the pairs closer than their radii sum (found through a
 //     bucket grid of cells as wide as the largest agent), each pushing both apart by half the
 //     overlap; pushes slide on the surface, so none ends in an obstacle (against a wall an

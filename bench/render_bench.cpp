@@ -1,0 +1,84 @@
+// One rendered frame of the first level at the phone's 540 x 960 with 0, 50 and 200 enemies
+// standing in view, under whatever GL the machine has (llvmpipe here and in CI, where each draw
+// call costs 57 to 115 us). Reports the frame's draw calls, instances and lights beside the time.
+// The game runs from the init scene for 2 s first, so the level and the start screen are there.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "frame/frame_content.h"
+#include "platform/content/asset_database.h"
+#include "platform/host/engine_content.h"
+#include "platform/render/offscreen_context.h"
+#include "platform/render/renderer.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/scene_object.h"
+#include "platform/ui/ui_root.h"
+
+namespace {
+
+constexpr int kWidth = 540, kHeight = 960;
+
+// The repository's content: $MURKHOLD_ASSETS, else assets/ beside this file's folder.
+std::filesystem::path AssetsDir() {
+  if (const char* env = std::getenv("MURKHOLD_ASSETS"); env && *env) return env;
+  return std::filesystem::path(__FILE__).parent_path().parent_path() / "assets";
+}
+
+engine::SceneObject* FindActive(engine::Engine& engine, const std::string& name) {
+  for (engine::SceneObject* o : engine.AllObjects())
+    if (o->Name() == name && o->ActiveInHierarchy()) return o;
+  return nullptr;
+}
+
+void BM_RenderLevelFrame(benchmark::State& state) {
+  const int enemies = static_cast<int>(state.range(0));
+  engine::render::OffscreenContext context(kWidth, kHeight);
+  if (!context.ok) {
+    state.SkipWithError(("no offscreen GL context: " + context.error).c_str());
+    return;
+  }
+  engine::Engine engine({AssetsDir(), 1});
+  engine::RegisterEngineContent(engine.Registry());
+  mh::RegisterGameContent(engine.Registry());
+  engine.Extension<engine::ui::UiRoot>().SetScreenSize({kWidth, kHeight});
+  try {
+    engine.LoadSceneNow(0);
+    for (int i = 0; i < 180; ++i) engine.Frame(1.f / 60.f);
+  } catch (const std::exception& e) {
+    state.SkipWithError((std::string("the game does not start: ") + e.what()).c_str());
+    return;
+  }
+  engine::SceneObject* camp = FindActive(engine, "Camp");
+  if (!camp) {
+    state.SkipWithError("the level did not spawn");
+    return;
+  }
+  auto& enemy = engine.Assets().Load<engine::content::Template>("templates/enemy.json");
+  engine::Vec3 centre = camp->GetTransform().Position();
+  for (int i = 0; i < enemies; ++i)
+    for (engine::SceneObject* o : engine.Instantiate(enemy))
+      o->GetTransform().SetPosition(centre + engine::Vec3{-7.f + 1.f * static_cast<float>(i % 15), 0,
+                                                          -5.f + 1.f * static_cast<float>(i / 15)});
+  engine::render::Renderer renderer(engine);
+  renderer.Render(engine, kWidth, kHeight);  // meshes, atlas and shaders made outside the timing
+  context.Finish();
+  for (auto _ : state) {
+    renderer.Render(engine, kWidth, kHeight);
+    context.Finish();
+  }
+  engine::render::FrameStats stats = renderer.LastFrame();
+  state.counters["drawCalls"] = stats.drawCalls;
+  state.counters["instances"] = stats.instances;
+  state.counters["batches"] = stats.batches;
+  state.counters["lights"] = stats.lights;
+  state.SetLabel(context.GlRenderer());
+}
+
+BENCHMARK(BM_RenderLevelFrame)->Arg(0)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+}  // namespace

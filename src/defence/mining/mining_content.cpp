@@ -1,0 +1,16 @@
+#include "defence/mining/mining_content.h"
+
+#include "defence/mining/mining_scene_components.h"
+#include "defence/player/player_visual_component.h"
+#include "platform/content/registry.h"
+
+namespace mh {
+
+void RegisterMiningContent(engine::content::ContentRegistry& registry) {
+  registry.RegisterComponent<MineableComponent>("MineableComponent");
+  registry.RegisterComponent<MineableVisualComponent>("MineableVisualComponent");
+  registry.RegisterComponent<MiningAnimationsEventTrigger>("MiningAnimationsEventTrigger");
+  registry.RegisterComponent<PlayerVisualComponent>("PlayerVisualComponent");
+}
+
+}  // namespace mh

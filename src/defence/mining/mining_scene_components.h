@@ -1,0 +1,81 @@
+#pragma once
+// The scene side of mining.
+// - MineableComponent makes its entity a deposit of its type.
+// - MineableVisualComponent shows the deposit's destruction stage (one VisualParts per stage) and
+//   answers hits with a scale punch. SetStage keeps the deposit's navigation obstacle standing
+//   except on the last stage (the mined-out look), which walkers may cross; a stage the visual
+//   has no parts for shows nothing and keeps the obstacle.
+// - MiningAnimationsEventTrigger is where a swing animation reports its hit: its exposed method
+//   "EmitMineEvent" puts MineEventSignal on the miner's entity.
+#include <deque>
+#include <vector>
+
+#include "defence/config/resources_type.h"
+#include "frame/views/view_element.h"
+#include "platform/core/object.h"
+#include "platform/tween/tween_handle.h"
+
+namespace engine {
+class SceneObject;
+}
+namespace engine::navigation {
+class NavMeshObstacle;
+}
+
+namespace mh {
+
+class ResourcesConfig;
+
+class MineableComponent : public ViewComponent {
+ public:
+  void ReadFields(engine::content::FieldReader& reader) override;
+  void EntityInit(engine::ecs::Entity entity, engine::ecs::World& world, bool parentOnScene) override;
+
+  ResourcesType _mineableType = ResourcesType::Iron;
+};
+
+// The objects that show one stage.
+struct VisualParts {
+  std::vector<engine::Ref<engine::SceneObject>> _parts;
+
+  void ChangeVisual(bool isActive) const;
+};
+
+class MineableVisualComponent : public ViewComponent {
+ public:
+  void ReadFields(engine::content::FieldReader& reader) override;
+  void EntityInit(engine::ecs::Entity entity, engine::ecs::World& world, bool parentOnScene) override;
+
+  void SetStage(int index);
+  // A hit: the running punch is completed and a new one starts.
+  void OnMine();
+
+  // A deque: stage records keep their place while the file's references to their parts resolve.
+  std::deque<VisualParts> _stages;
+  engine::Ref<engine::navigation::NavMeshObstacle> _navMeshObstacle;
+  engine::Ref<ResourcesConfig> _resourcesConfig;
+
+  static constexpr float kPunchStrength = 0.2f;
+  static constexpr float kPunchDuration = 0.2f;
+  static constexpr int kPunchVibrato = 10;
+  static constexpr float kPunchElasticity = 1.f;
+
+ private:
+  void SetObstacle(bool enabled);
+
+  engine::ecs::Entity _entity = engine::ecs::Entity::Null();
+  engine::tween::TweenHandle _punch;
+};
+
+class MiningAnimationsEventTrigger : public ViewComponent {
+ public:
+  MiningAnimationsEventTrigger();
+  void EntityInit(engine::ecs::Entity entity, engine::ecs::World& world, bool parentOnScene) override;
+  void EmitMineEvent();
+
+ private:
+  engine::ecs::Entity _entity = engine::ecs::Entity::Null();
+  engine::ecs::World* _world = nullptr;
+};
+
+}  // namespace mh

@@ -1,0 +1,26 @@
+#include "defence/player/player_load_processing.h"
+
+#include "defence/mining/mining_components.h"
+#include "economy/resources/interactor_tags.h"
+#include "economy/resources/resources_config.h"
+#include "screens/levels/level_components.h"
+
+namespace mh {
+
+void PlayerLoadProcessing::Inject(engine::ecs::Injector& in) {
+  _world = &in.World();
+  in.Required(_config);
+  _spawned = &in.Filter<LevelSpawnedSignal>().End();
+  _players = &in.Filter<PlayerInteractorTag>().End();
+}
+
+void PlayerLoadProcessing::Run() {
+  if (_spawned->Empty()) return;
+  for (engine::ecs::Entity player : *_players) {
+    MiningData& mining = _world->GetOrAdd<MiningData>(player);
+    mining.BaseMiningAttack = _config->playerBaseMiningAttack;
+    mining.MiningCooldown = _config->playerMiningCooldown;
+  }
+}
+
+}  // namespace mh

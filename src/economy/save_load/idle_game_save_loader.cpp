@@ -1,0 +1,210 @@
+#include "economy/save_load/idle_game_save_loader.h"
+
+#include <algorithm>
+
+#include "economy/save_load/save_paths.h"
+#include "economy/unlocking/unlockables_config.h"
+#include "economy/upgrades/upgrades_config.h"
+#include "platform/log/log.h"
+#include "platform/prefs/store.h"
+#include "platform/scene/engine.h"
+#include "services/prefs/preference_arrays.h"
+
+namespace mh {
+
+std::vector<int> IdleGameSaveLoader::_unlockablesRemainingCosts;
+std::vector<int> IdleGameSaveLoader::_currentUpgradeLevels;
+OccupiedIdsList IdleGameSaveLoader::_maxOccupiedInventoryId;
+SavedInventoryCollection IdleGameSaveLoader::_inventoryCollection;
+bool IdleGameSaveLoader::_isFirstLaunch = true;
+bool IdleGameSaveLoader::_isLoaded = false;
+
+namespace {
+
+engine::prefs::Store& Prefs() { return engine::Engine::Instance().Prefs(); }
+
+void LogError(const std::string& text) { engine::log::Error(IdleGameSaveLoader::kLogPrefix + text); }
+
+// The stored array brought to the configured length: missing entries take the default, extra
+// entries (ids the configuration no longer has) are dropped.
+std::vector<int> ReadIntArray(const std::string& key, int defaultValue, std::size_t size) {
+  const engine::prefs::Store& prefs = Prefs();
+  std::vector<int> values;
+  if (prefs.HasKey(key)) {
+    if (prefs.TypeOfKey(key) != engine::prefs::ValueType::String)
+      LogError("the saved value of \"" + key + "\" is not an array text; using the defaults");
+    else
+      values = PreferenceArrays::GetIntArray(prefs, key);
+  }
+  values.resize(size, defaultValue);
+  return values;
+}
+
+// The saved text under a key: empty when absent; a value of another type is reported and
+// read as absent.
+std::string ReadText(const std::string& key) {
+  const engine::prefs::Store& prefs = Prefs();
+  if (!prefs.HasKey(key)) return {};
+  if (prefs.TypeOfKey(key) != engine::prefs::ValueType::String) {
+    LogError("the saved value of \"" + key + "\" is not a text; using the defaults");
+    return {};
+  }
+  return prefs.GetString(key);
+}
+
+template <class T>
+T ReadDocument(const std::string& key) {
+  const std::string text = ReadText(key);
+  std::string error;
+  if (std::optional<T> document = DataExtensions::ToDeserialized<T>(text, &error)) return *std::move(document);
+  if (!text.empty()) LogError("the saved text of \"" + key + "\" cannot be read (" + error + "); using the defaults");
+  return T{};
+}
+
+bool ReadFirstLaunch() {
+  const engine::prefs::Store& prefs = Prefs();
+  const std::string key = SavePaths::FirstLaunchKey();
+  if (!prefs.HasKey(key)) return true;
+  if (prefs.TypeOfKey(key) != engine::prefs::ValueType::Int) {
+    // Something was saved, so the game has run before: the first-launch gift is not paid twice.
+    LogError("the saved value of \"" + key + "\" is not an integer; counting the game as launched before");
+    return false;
+  }
+  return prefs.GetInt(key, 1) == 1;
+}
+
+std::size_t CostsLength(const UnlockablesConfig& config) {
+  return std::max(config.unlockableParameters.size(), static_cast<std::size_t>(config.MaxUnlockableId() + 1));
+}
+
+}  // namespace
+
+void IdleGameSaveLoader::Load(const UnlockablesConfig& unlockablesConfig, const UpgradesConfig& upgradesConfig) {
+  if (_isLoaded) return;
+  _isFirstLaunch = ReadFirstLaunch();
+  _unlockablesRemainingCosts = ReadIntArray(SavePaths::UnlockablesRemainingCostsKey(), -1, CostsLength(unlockablesConfig));
+  _currentUpgradeLevels = ReadIntArray(SavePaths::CurrentUpgradeLevelsKey(), 0,
+                                       static_cast<std::size_t>(upgradesConfig.MaxUpgradeId() + 1));
+  _maxOccupiedInventoryId = ReadDocument<OccupiedIdsList>(SavePaths::OccupiedInventoryIdsKey());
+  _inventoryCollection = ReadDocument<SavedInventoryCollection>(SavePaths::InventoriesKey());
+  _isLoaded = true;
+}
+
+void IdleGameSaveLoader::WriteProgress() {
+  engine::prefs::Store& prefs = Prefs();
+  prefs.SetInt(SavePaths::FirstLaunchKey(), _isFirstLaunch ? 1 : 0);
+  PreferenceArrays::SetIntArray(prefs, SavePaths::UnlockablesRemainingCostsKey(), _unlockablesRemainingCosts);
+  PreferenceArrays::SetIntArray(prefs, SavePaths::CurrentUpgradeLevelsKey(), _currentUpgradeLevels);
+}
+
+void IdleGameSaveLoader::Save() {
+  WriteProgress();
+  engine::prefs::Store& prefs = Prefs();
+  prefs.SetString(SavePaths::OccupiedInventoryIdsKey(), DataExtensions::ToJson(_maxOccupiedInventoryId));
+  prefs.SetString(SavePaths::InventoriesKey(), DataExtensions::ToJson(_inventoryCollection));
+  prefs.Commit();
+}
+
+int IdleGameSaveLoader::GetRemainingCost(int id) {
+  if (id < 0 || id >= static_cast<int>(_unlockablesRemainingCosts.size())) return -1;
+  return _unlockablesRemainingCosts[static_cast<std::size_t>(id)];
+}
+
+bool IdleGameSaveLoader::SetRemainingCost(int id, int cost) {
+  if (id < 0 || id >= static_cast<int>(_unlockablesRemainingCosts.size())) {
+    LogError("unlockable " + std::to_string(id) + " has no saved cost (" +
+             std::to_string(_unlockablesRemainingCosts.size()) +
+             " are configured); its progress is not saved. Add it to the unlockables configuration.");
+    return false;
+  }
+  _unlockablesRemainingCosts[static_cast<std::size_t>(id)] = cost;
+  return true;
+}
+
+bool IdleGameSaveLoader::SetUpgradeLevel(int id, int level) {
+  if (id < 0 || id >= static_cast<int>(_currentUpgradeLevels.size())) {
+    LogError("upgrade " + std::to_string(id) + " has no saved level (" + std::to_string(_currentUpgradeLevels.size()) +
+             " are configured); its level is not saved. Add it to the upgrades configuration.");
+    return false;
+  }
+  _currentUpgradeLevels[static_cast<std::size_t>(id)] = level;
+  return true;
+}
+
+void IdleGameSaveLoader::ResetUpgrades() {
+  std::fill(_currentUpgradeLevels.begin(), _currentUpgradeLevels.end(), 0);
+  engine::prefs::Store& prefs = Prefs();
+  PreferenceArrays::SetIntArray(prefs, SavePaths::CurrentUpgradeLevelsKey(), _currentUpgradeLevels);
+  prefs.Commit();
+}
+
+int IdleGameSaveLoader::GetFreeInventoryIdByPrefix(std::string_view prefix) {
+  const std::string key = SavePaths::InventoryIdKey(prefix);
+  for (const MaxOccupiedId& item : _maxOccupiedInventoryId.items)
+    if (item.inventoryIdKey == key) return item.maxOccupiedId + 1;
+  return 0;
+}
+
+void IdleGameSaveLoader::OccupyInventoryIdByPrefix(std::string_view prefix, int id) {
+  const std::string key = SavePaths::InventoryIdKey(prefix);
+  for (MaxOccupiedId& item : _maxOccupiedInventoryId.items)
+    if (item.inventoryIdKey == key) {
+      item.maxOccupiedId = id;
+      return;
+    }
+  _maxOccupiedInventoryId.items.emplace_back(key, id);
+}
+
+ResourceCounters IdleGameSaveLoader::GetInventory(std::string_view inventoryId) {
+  ResourceCounters counters;
+  for (const SavedInventory& saved : _inventoryCollection.items) {
+    if (saved.inventoryId != inventoryId) continue;
+    const std::size_t pairs = std::min(saved.inventoryResourcesIds.size(), saved.resourceCountersInInventory.size());
+    for (std::size_t i = 0; i < pairs; ++i)
+      counters.Set(saved.inventoryResourcesIds[i], std::max(0, saved.resourceCountersInInventory[i]));
+    break;
+  }
+  return counters;
+}
+
+void IdleGameSaveLoader::SetInventory(std::string_view inventoryId, const ResourceCounters& counters) {
+  SavedInventory* target = nullptr;
+  for (SavedInventory& saved : _inventoryCollection.items)
+    if (saved.inventoryId == inventoryId) {
+      target = &saved;
+      break;
+    }
+  if (!target) {
+    _inventoryCollection.items.emplace_back();
+    target = &_inventoryCollection.items.back();
+    target->inventoryId = std::string(inventoryId);
+  }
+  target->inventoryResourcesIds.clear();
+  target->resourceCountersInInventory.clear();
+  for (const auto& [type, amount] : counters) {
+    target->inventoryResourcesIds.push_back(type);
+    target->resourceCountersInInventory.push_back(amount);
+  }
+}
+
+void IdleGameSaveLoader::ResetInventories() {
+  engine::prefs::Store& prefs = Prefs();
+  prefs.DeleteKey(SavePaths::InventoriesKey());
+  prefs.DeleteKey(SavePaths::OccupiedInventoryIdsKey());
+  _maxOccupiedInventoryId.items.clear();
+  _inventoryCollection.items.clear();
+  if (_isLoaded) WriteProgress();
+  _isLoaded = false;
+  prefs.Commit();
+}
+
+void IdleGameSaveLoader::Forget() {
+  _unlockablesRemainingCosts.clear();
+  _currentUpgradeLevels.clear();
+  _maxOccupiedInventoryId.items.clear();
+  _inventoryCollection.items.clear();
+  _isFirstLaunch = true;
+  _isLoaded = false;
+}
+
+}  // namespace mh

@@ -1,0 +1,39 @@
+#include "economy/unlocking/unlockables_config.h"
+
+#include <algorithm>
+#include <set>
+
+#include "defence/config/content_checks.h"
+
+namespace mh {
+
+using engine::content::FieldReader;
+
+const UnlockableParameters* UnlockablesConfig::Find(int unlockableId) const {
+  for (const UnlockableParameters& unlockable : unlockableParameters)
+    if (unlockable.unlockableId == unlockableId) return &unlockable;
+  return nullptr;
+}
+
+int UnlockablesConfig::MaxUnlockableId() const {
+  int max = -1;
+  for (const UnlockableParameters& unlockable : unlockableParameters) max = std::max(max, unlockable.unlockableId);
+  return max;
+}
+
+void UnlockablesConfig::ReadFields(FieldReader& reader) {
+  content_checks::ReadNonNegative(reader, "unlockStepDurationInSeconds", unlockStepDurationInSeconds);
+  unlockableParameters.clear();
+  std::set<int> seen;
+  reader.RecordList("unlockableParameters", [this, &seen](std::size_t, FieldReader& r) {
+    UnlockableParameters unlockable;
+    content_checks::ReadNonNegative(r, "unlockableId", unlockable.unlockableId);
+    content_checks::ReadNonNegative(r, "unlockCost", unlockable.unlockCost);
+    content_checks::ReadPositive(r, "numberOfStepsToUnlock", unlockable.numberOfStepsToUnlock);
+    if (!seen.insert(unlockable.unlockableId).second)
+      r.Fail("unlockableId", "unlockable " + std::to_string(unlockable.unlockableId) + " is listed twice");
+    unlockableParameters.push_back(unlockable);
+  });
+}
+
+}  // namespace mh

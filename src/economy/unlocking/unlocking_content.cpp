@@ -1,0 +1,12 @@
+#include "economy/unlocking/unlocking_content.h"
+
+#include "economy/unlocking/unlockables_config.h"
+#include "platform/content/registry.h"
+
+namespace mh {
+
+void RegisterUnlockingContent(engine::content::ContentRegistry& registry) {
+  registry.RegisterAsset<UnlockablesConfig>("UnlockablesConfig");
+}
+
+}  // namespace mh

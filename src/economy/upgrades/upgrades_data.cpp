@@ -1,0 +1,82 @@
+#include "economy/upgrades/upgrades_data.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "economy/save_load/idle_game_save_loader.h"
+#include "economy/save_load/save_idle_game_tag.h"
+#include "economy/upgrades/upgrade_completed_signal.h"
+#include "economy/upgrades/upgrades_config.h"
+#include "platform/ecs/world.h"
+
+namespace mh {
+
+std::vector<int> UpgradesData::_maxLevels;
+std::vector<UpgradesParameters> UpgradesData::_upgradesConfig;
+
+namespace {
+
+const UpgradesParameters* Find(const std::vector<UpgradesParameters>& upgrades, int id) {
+  for (const UpgradesParameters& upgrade : upgrades)
+    if (upgrade.upgradeId == id) return &upgrade;
+  return nullptr;
+}
+
+bool InRange(const std::vector<int>& values, int id) { return id >= 0 && id < static_cast<int>(values.size()); }
+
+}  // namespace
+
+void UpgradesData::Init(const UpgradesConfig& config) {
+  _upgradesConfig = config.upgrades;
+  _maxLevels.assign(static_cast<std::size_t>(config.MaxUpgradeId() + 1), 0);
+  for (std::size_t id = 0; id < _maxLevels.size(); ++id)
+    if (const UpgradesParameters* upgrade = config.Find(static_cast<int>(id)))
+      _maxLevels[id] = static_cast<int>(upgrade->pricesByLevel.size());
+}
+
+int UpgradesData::GetCurrentLevel(int id) {
+  const std::vector<int>& levels = IdleGameSaveLoader::GetCurrentUpgradeLevels();
+  return InRange(levels, id) ? levels[static_cast<std::size_t>(id)] : 0;
+}
+
+int UpgradesData::GetMaxLevel(int id) { return InRange(_maxLevels, id) ? _maxLevels[static_cast<std::size_t>(id)] : -1; }
+
+int UpgradesData::GetPriceForLevel(int id, int level) {
+  const UpgradesParameters* upgrade = Find(_upgradesConfig, id);
+  if (!upgrade || level < 0 || level >= static_cast<int>(upgrade->pricesByLevel.size())) return -1;
+  return upgrade->pricesByLevel[static_cast<std::size_t>(level)];
+}
+
+float UpgradesData::GetIncreasePerLevelValue(int id) {
+  const UpgradesParameters* upgrade = Find(_upgradesConfig, id);
+  return upgrade ? upgrade->valueIncreasePerLevel : 0.f;
+}
+
+float UpgradesData::GetUpgradeValue(int id) {
+  return GetIncreasePerLevelValue(id) * static_cast<float>(GetCurrentLevel(id));
+}
+
+std::vector<int> UpgradesData::GetUpgradeIds() {
+  std::vector<int> ids;
+  for (const UpgradesParameters& upgrade : _upgradesConfig) ids.push_back(upgrade.upgradeId);
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
+int UpgradesData::GetUpgradesAmount() {
+  const std::vector<int>& levels = IdleGameSaveLoader::GetCurrentUpgradeLevels();
+  return std::accumulate(levels.begin(), levels.end(), 0);
+}
+
+bool UpgradesData::SetCurrentLevel(int id, int targetLevel, engine::ecs::World& world) {
+  if (!InRange(IdleGameSaveLoader::GetCurrentUpgradeLevels(), id) || !InRange(_maxLevels, id)) return false;
+  if (targetLevel < 0 || _maxLevels[static_cast<std::size_t>(id)] < targetLevel) return false;
+  if (!IdleGameSaveLoader::SetUpgradeLevel(id, targetLevel)) return false;
+  RequestIdleGameSave(world);
+  UpgradeCompletedSignal& completed = world.Add<UpgradeCompletedSignal>(world.NewEntity());
+  completed.UpgradeId = id;
+  completed.NewLevel = targetLevel;
+  return true;
+}
+
+}  // namespace mh

@@ -1,0 +1,116 @@
+#pragma once
+// The renderer's shader bodies; the version line of the build goes in front (gl.h).
+namespace engine::render::shaders {
+
+// Instanced meshes: per-vertex position and normal, per-instance model matrix and colour.
+inline constexpr const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
+layout(location = 6) in vec4 iColor;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec3 vColor;
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  // Normals go through the cofactor matrix (the inverse transpose up to a factor), which stays
+  // right for flat shapes whose scale is 0 on one axis, such as floor markers.
+  mat3 cofactor = mat3(cross(iModel1.xyz, iModel2.xyz), cross(iModel2.xyz, iModel0.xyz), cross(iModel0.xyz, iModel1.xyz));
+  vNormal = cofactor * aNormal;
+  vWorld = world.xyz;
+  vColor = iColor.rgb;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+inline constexpr const char* kMeshFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec3 vColor;
+uniform vec3 uAmbient;
+uniform int uLightCount;
+uniform vec4 uLightPositionRange[16];
+uniform vec3 uLightColor[16];
+uniform vec3 uCameraPosition;
+uniform vec3 uEmissive;
+uniform float uLit;
+uniform float uHighlight;
+uniform vec3 uHighlightColor;
+uniform float uHitFlash;
+uniform vec3 uFlashColor;
+out vec4 fragColor;
+void main() {
+  vec3 n = normalize(vNormal);
+  vec3 light = uAmbient;
+  for (int i = 0; i < 16; ++i) {
+    if (i >= uLightCount) break;
+    vec3 d = uLightPositionRange[i].xyz - vWorld;
+    float dist2 = dot(d, d);
+    float r = uLightPositionRange[i].w;
+    float x = clamp(1.0 - dist2 / (r * r), 0.0, 1.0);
+    // Wrapped diffuse: a lamp at ground height still lights the ground around it.
+    float facing = clamp(0.5 + 0.5 * dot(n, d * inversesqrt(max(dist2, 1e-6))), 0.0, 1.0);
+    light += uLightColor[i] * (x * x * facing);
+  }
+  vec3 color = mix(vColor, vColor * light, uLit) + uEmissive;
+  float rim = 1.0 - clamp(dot(n, normalize(uCameraPosition - vWorld)), 0.0, 1.0);
+  color += uHighlightColor * (uHighlight * rim * rim);
+  color = mix(color, uFlashColor, uHitFlash);
+  fragColor = vec4(clamp(color, 0.0, 1.0), 1.0);
+}
+)";
+
+// Blob shadows: a unit quad per instance (centre xyz, radius) laid flat on the ground.
+inline constexpr const char* kShadowVertex = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iShadow;
+uniform mat4 uViewProjection;
+out vec2 vCorner;
+void main() {
+  vCorner = aCorner;
+  vec3 world = vec3(iShadow.x + aCorner.x * iShadow.w, iShadow.y + 0.02, iShadow.z + aCorner.y * iShadow.w);
+  gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+inline constexpr const char* kShadowFragment = R"(
+in vec2 vCorner;
+uniform float uStrength;
+out vec4 fragColor;
+void main() {
+  float a = uStrength * (1.0 - smoothstep(0.35, 1.0, length(vCorner)));
+  fragColor = vec4(0.0, 0.0, 0.0, a);
+}
+)";
+
+// The UI: screen-unit positions, atlas coordinates, vertex colours.
+inline constexpr const char* kUiVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kUiFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+void main() {
+  fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
+}
+)";
+
+}  // namespace engine::render::shaders

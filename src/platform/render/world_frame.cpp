@@ -1,0 +1,152 @@
+#include "platform/render/world_frame.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/camera/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/render_settings.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/transform.h"
+
+namespace engine::render {
+namespace {
+
+bool SphereVisible(const std::array<camera::Plane, 6>& planes, Vec3 centre, float radius) {
+  for (const camera::Plane& p : planes)
+    if (p.SignedDistance(centre) < -radius) return false;
+  return true;
+}
+
+struct Pending {
+  uint32_t key;       // mesh kind and variant
+  uint32_t material;  // order of first appearance of the material
+  const Material* materialPtr;
+  InstanceData data;
+};
+
+}  // namespace
+
+void BuildWorldFrame(Engine& engine, float aspect, WorldFrame& out) {
+  out.instances.clear();
+  out.batches.clear();
+  out.shadows.clear();
+  out.lights.clear();
+  out.culled = 0;
+  out.ambient = Vec3::Zero();
+  out.shadowStrength = 0.6f;
+  if (RenderSettings* settings = RenderSettings::Active(engine)) {
+    out.ambient = settings->ambientColor;
+    out.shadowStrength = settings->blobShadowStrength;
+  }
+  camera::Camera* cam = camera::Camera::Main(engine);
+  out.hasCamera = cam != nullptr;
+  out.clearColor = cam ? cam->backgroundColor : Vec3::Zero();
+  if (!cam) return;
+  out.viewProjection = cam->ViewProjection(aspect);
+  out.cameraPosition = cam->GetTransform().Position();
+  const auto planes = cam->FrustumPlanes(aspect);
+
+  std::vector<Pending> pending;
+  std::vector<const Material*> materials;
+  if (auto* list = engine.FindExtension<MeshRendererList>())
+    for (MeshRenderer* r : list->enabled) {
+      Mat4 model = r->ModelMatrix();
+      Vec3 centre = model.MultiplyPoint(Vec3::Zero());
+      Vec3 c0{model(0, 0), model(1, 0), model(2, 0)}, c1{model(0, 1), model(1, 1), model(2, 1)},
+          c2{model(0, 2), model(1, 2), model(2, 2)};
+      float radius = 0.5f * std::sqrt(c0.SqrLength() + c1.SqrLength() + c2.SqrLength());
+      if (r->castsBlobShadow) {
+        Vec3 foot = r->GetTransform().Position();
+        float shadowRadius = r->BlobShadowRadius();
+        if (SphereVisible(planes, foot, shadowRadius)) out.shadows.push_back({foot.x, foot.y, foot.z, shadowRadius});
+      }
+      if (!SphereVisible(planes, centre, radius)) {
+        ++out.culled;
+        continue;
+      }
+      const Material* material = r->material.Get();
+      auto found = std::find(materials.begin(), materials.end(), material);
+      auto materialIndex = static_cast<uint32_t>(found - materials.begin());
+      if (found == materials.end()) materials.push_back(material);
+      int variant = r->mesh == MeshKind::Rock ? r->variant % kRockVariants : 0;
+      Pending p{static_cast<uint32_t>(r->mesh) * 16u + static_cast<uint32_t>(variant), materialIndex, material, {}};
+      std::memcpy(p.data.model, model.m.data(), sizeof p.data.model);
+      Vec3 tint = material ? material->tint : Vec3::One();
+      p.data.color[0] = r->color.x * tint.x;
+      p.data.color[1] = r->color.y * tint.y;
+      p.data.color[2] = r->color.z * tint.z;
+      p.data.color[3] = 1;
+      pending.push_back(p);
+    }
+  if (auto* list = engine.FindExtension<ParticleSystemList>())
+    for (ParticleSystem* system : list->enabled) {
+      if (system->Particles().empty()) continue;
+      const Material* material = system->material.Get();
+      auto found = std::find(materials.begin(), materials.end(), material);
+      auto materialIndex = static_cast<uint32_t>(found - materials.begin());
+      if (found == materials.end()) materials.push_back(material);
+      Vec3 tint = material ? material->tint : Vec3::One();
+      int variant = system->mesh == MeshKind::Rock ? system->variant % kRockVariants : 0;
+      for (const ParticleSystem::Particle& particle : system->Particles()) {
+        float size = system->SizeAt(particle);
+        if (size <= 0 || !SphereVisible(planes, particle.position, size)) continue;
+        Mat4 model = Mat4::TRS(particle.position, Quat::Identity(), {size, size, size});
+        Vec3 color = system->ColorAt(particle);
+        Pending p{static_cast<uint32_t>(system->mesh) * 16u + static_cast<uint32_t>(variant), materialIndex, material, {}};
+        std::memcpy(p.data.model, model.m.data(), sizeof p.data.model);
+        p.data.color[0] = color.x * tint.x;
+        p.data.color[1] = color.y * tint.y;
+        p.data.color[2] = color.z * tint.z;
+        p.data.color[3] = 1;
+        pending.push_back(p);
+      }
+    }
+  std::stable_sort(pending.begin(), pending.end(), [](const Pending& a, const Pending& b) {
+    return a.key != b.key ? a.key < b.key : a.material < b.material;
+  });
+  out.instances.reserve(pending.size());
+  for (const Pending& p : pending) {
+    bool same = !out.batches.empty() && static_cast<uint32_t>(out.batches.back().mesh) * 16u +
+                                                static_cast<uint32_t>(out.batches.back().variant) ==
+                                            p.key &&
+                out.batches.back().material == p.materialPtr;
+    if (!same) {
+      Batch b;
+      b.mesh = static_cast<MeshKind>(p.key / 16u);
+      b.variant = static_cast<int>(p.key % 16u);
+      b.material = p.materialPtr;
+      b.first = static_cast<uint32_t>(out.instances.size());
+      out.batches.push_back(b);
+    }
+    out.instances.push_back(p.data);
+    ++out.batches.back().count;
+  }
+
+  if (auto* list = engine.FindExtension<LightList>()) {
+    struct Candidate {
+      float distance;
+      std::size_t order;
+      LightData data;
+    };
+    std::vector<Candidate> candidates;
+    for (std::size_t i = 0; i < list->enabled.size(); ++i) {
+      const Light* light = list->enabled[i];
+      Vec3 position = light->GetTransform().Position();
+      if (light->intensity <= 0 || !SphereVisible(planes, position, light->range)) continue;
+      candidates.push_back({Distance(position, out.cameraPosition), i,
+                            {position, light->range, light->color * light->intensity}});
+    }
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
+    for (std::size_t i = 0; i < candidates.size() && i < static_cast<std::size_t>(kMaxLights); ++i)
+      out.lights.push_back(candidates[i].data);
+  }
+}
+
+}  // namespace engine::render

@@ -1,0 +1,73 @@
+#include "services/currency/wallet.h"
+
+#include <limits>
+
+#include "platform/ecs/world.h"
+#include "platform/prefs/store.h"
+#include "platform/scene/engine.h"
+
+namespace mh {
+
+namespace {
+
+// Sums of money stop at the int range instead of wrapping into a negative balance.
+int AddMoney(int a, int b) {
+  const long long sum = static_cast<long long>(a) + b;
+  if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+  return static_cast<int>(sum);
+}
+
+}  // namespace
+
+void Wallet::SetAmount(int value) {
+  _amount = value;
+  if (_world != nullptr) _world->Add<CurrencyChangedSignal>(_world->NewEntity());
+  Save();
+}
+
+std::string Wallet::SaveKey() const { return WALLET_SAVE_KEY + std::to_string(_id); }
+
+void Wallet::Save() const {
+  engine::prefs::Store& prefs = engine::Engine::Instance().Prefs();
+  prefs.SetInt(SaveKey(), _amount);
+  prefs.Commit();
+}
+
+void Wallet::Load() { _amount = engine::Engine::Instance().Prefs().GetInt(SaveKey(), 0); }
+
+void Wallet::TransitAll(Wallet& target) {
+  target.SetAmount(AddMoney(target.Amount(), _amount));
+  SetAmount(0);
+}
+
+WalletsFacade::WalletsFacade(int count, engine::ecs::World* world) {
+  _wallets.reserve(static_cast<std::size_t>(count > 0 ? count : 0));
+  for (int id = 0; id < count; ++id) {
+    Wallet& wallet = _wallets.emplace_back(world, id);
+    if (id != static_cast<int>(WalletType::RoundReward) && id != static_cast<int>(WalletType::OfflineEarnings))
+      wallet.Load();
+  }
+}
+
+void WalletsFacade::BindWorld(engine::ecs::World* world) {
+  for (Wallet& wallet : _wallets) wallet.SetWorld(world);
+}
+
+void WalletsFacade::Save() const {
+  for (const Wallet& wallet : _wallets) wallet.Save();
+}
+
+void WalletsFacade::Load() {
+  for (Wallet& wallet : _wallets) wallet.Load();
+}
+
+void WalletsFacade::AddRoundReward(int amount) { RoundReward().SetAmount(AddMoney(RoundReward().Amount(), amount)); }
+
+void WalletsFacade::ConsumeOfflineEarnings() { OfflineEarnings().TransitAll(Player()); }
+
+void WalletsFacade::TransitRewardToPlayer() { Player().SetAmount(AddMoney(Player().Amount(), RoundReward().Amount())); }
+
+void WalletsFacade::ClearReward() { RoundReward().SetAmount(0); }
+
+}  // namespace mh

@@ -1,0 +1,85 @@
+// The player's character steered through the game binary with scripted touches: a drag up the
+// screen walks it forward (+z, away from the camera), a wall in the way stops it, and releasing
+// the joystick marks it stopped. The snapshot's player.position and player.stopped show it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "support/temp_assets.h"
+
+namespace {
+
+struct GameRun {
+  int status = -1;
+  std::string output;
+  nlohmann::json snapshot;
+};
+
+class PlayerWalkBinary : public ::testing::Test {
+ protected:
+  // Starts the round with a tap, then touches down in the lower half of the screen and drags
+  // 100 px up at t = 3 s; `releaseAt` (if any) lets go. Runs until `seconds`.
+  GameRun Play(double seconds, double releaseAt = -1) {
+    std::ostringstream input;
+    input << R"({"t":2,"type":"down","x":270,"y":480})" << "\n"
+          << R"({"t":2.1,"type":"up","x":270,"y":480})" << "\n"
+          << R"({"t":3,"type":"down","x":270,"y":800})" << "\n"
+          << R"({"t":3.05,"type":"move","x":270,"y":750})" << "\n"
+          << R"({"t":3.1,"type":"move","x":270,"y":700})" << "\n";
+    if (releaseAt >= 0) input << R"({"t":)" << releaseAt << R"(,"type":"up","x":270,"y":700})" << "\n";
+    files.Write("drag.jsonl", input.str());
+    const auto state = files.Root() / "s.json";
+    std::filesystem::remove_all(files.Root() / "save");
+    std::string command = std::string(MURKHOLD_BINARY) + " --headless --seconds " + std::to_string(seconds) +
+                          " --input " + (files.Root() / "drag.jsonl").string() + " --state-out " + state.string() +
+                          " --save-dir " + (files.Root() / "save").string() + " 2>&1";
+    GameRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
+    const int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::ifstream in(state);
+    if (in) run.snapshot = nlohmann::json::parse(in, nullptr, false);
+    return run;
+  }
+  static double Z(const GameRun& run) { return run.snapshot["player"]["position"][2].get<double>(); }
+
+  testsupport::TempAssets files;
+};
+
+TEST_F(PlayerWalkBinary, DraggingUpWalksThePlayerForwardUntilTheGateAndReleaseStopsIt) {
+  GameRun before = Play(2.9);
+  ASSERT_EQ(before.status, 0) << before.output;
+  ASSERT_TRUE(before.snapshot.contains("player")) << before.snapshot.dump();
+  EXPECT_EQ(before.snapshot["state"], "GamePlay");
+  EXPECT_TRUE(before.snapshot["player"]["stopped"].get<bool>()) << "no touch yet: standing";
+  const double start = Z(before);
+
+  GameRun held = Play(5.1);  // the drag held for 2 s
+  ASSERT_EQ(held.status, 0) << held.output;
+  EXPECT_FALSE(held.snapshot["player"]["stopped"].get<bool>());
+  EXPECT_GT(Z(held) - start, 4.0) << "several metres forward";
+  EXPECT_NEAR(held.snapshot["player"]["position"][0].get<double>(), 0.0, 1e-3) << "straight ahead";
+
+  // Held on, the camp's gate (its near face at z = -14.5) stops the player at it.
+  GameRun wall = Play(9);
+  ASSERT_EQ(wall.status, 0) << wall.output;
+  const double front = Z(wall) + 0.4;  // the capsule's front
+  EXPECT_LT(front, -14.5);
+  EXPECT_GT(front, -14.5 - 0.2);
+  EXPECT_FALSE(wall.snapshot["player"]["stopped"].get<bool>());
+
+  GameRun released = Play(6, 5.1);
+  ASSERT_EQ(released.status, 0) << released.output;
+  EXPECT_TRUE(released.snapshot["player"]["stopped"].get<bool>());
+  EXPECT_NEAR(Z(released), Z(held), 0.1) << "it stays where it was let go";
+}
+
+}  // namespace

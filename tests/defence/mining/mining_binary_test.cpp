@@ -1,0 +1,82 @@
+// Mining through the game binary with scripted touches: the player walks round the turret slots to
+// the nearest iron deposit and stands before it; the snapshot shows the deposit losing health and
+// breaking in stages while the iron lands in the player's inventory, then mined out, and (once the
+// player has stepped back) whole again after its cooldown.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "support/temp_assets.h"
+
+namespace {
+
+// Start the round; drag right, up past the gate, left, and up to the deposit; let go before it;
+// at 16 s step back out of reach.
+constexpr const char* kWalk = R"({"t":2,"type":"down","x":270,"y":480}
+{"t":2.1,"type":"up","x":270,"y":480}
+{"t":3,"type":"down","x":270,"y":800}
+{"t":3.05,"type":"move","x":370,"y":800}
+{"t":4.35,"type":"move","x":270,"y":700}
+{"t":7.6,"type":"move","x":170,"y":800}
+{"t":8.5,"type":"move","x":270,"y":700}
+{"t":8.8,"type":"up","x":270,"y":700}
+{"t":16,"type":"down","x":270,"y":700}
+{"t":16.05,"type":"move","x":270,"y":800}
+{"t":17,"type":"up","x":270,"y":800}
+)";
+
+class MiningBinary : public ::testing::Test {
+ protected:
+  nlohmann::json Play(double seconds) {
+    files.Write("walk.jsonl", kWalk);
+    const auto state = files.Root() / "s.json";
+    std::filesystem::remove_all(files.Root() / "save");
+    std::filesystem::remove(state);
+    std::string command = std::string(MURKHOLD_BINARY) + " --headless --seconds " + std::to_string(seconds) +
+                          " --input " + (files.Root() / "walk.jsonl").string() + " --state-out " + state.string() +
+                          " --save-dir " + (files.Root() / "save").string() + " > /dev/null 2>&1";
+    const int raw = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << command;
+    std::ifstream in(state);
+    return in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
+  }
+
+  // The iron deposits that are not whole.
+  static std::vector<nlohmann::json> Worn(const nlohmann::json& snapshot) {
+    std::vector<nlohmann::json> out;
+    for (const auto& d : snapshot["deposits"])
+      if (d["type"] == 0 && (d["stage"] != 0 || d["health"].get<double>() < 90)) out.push_back(d);
+    return out;
+  }
+
+  testsupport::TempAssets files;
+};
+
+TEST_F(MiningBinary, ThePlayerMinesTheNearestIronDepositInStagesCarriesTheIronAndItGrowsBack) {
+  const nlohmann::json mining = Play(12);
+  ASSERT_TRUE(mining.contains("deposits")) << mining.dump();
+  ASSERT_EQ(mining["deposits"].size(), 20u);
+  auto worn = Worn(mining);
+  ASSERT_EQ(worn.size(), 1u) << "only the deposit before the player";
+  EXPECT_EQ(worn[0]["stage"], 2);
+  EXPECT_EQ(worn[0]["health"], 30.0);
+  EXPECT_EQ(mining["player"]["inventory"]["0"], 4) << "the units of the two stages broken so far";
+
+  const nlohmann::json minedOut = Play(20);
+  worn = Worn(minedOut);
+  ASSERT_EQ(worn.size(), 1u);
+  EXPECT_EQ(worn[0]["stage"], 3);
+  EXPECT_EQ(worn[0]["health"], 0.0);
+  EXPECT_EQ(minedOut["player"]["inventory"]["0"], 6);
+
+  const nlohmann::json grownBack = Play(36);
+  EXPECT_TRUE(Worn(grownBack).empty()) << grownBack["deposits"].dump();
+  EXPECT_EQ(grownBack["player"]["inventory"]["0"], 6) << "the iron is kept";
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+// The game binary and the economy's saved progress: what one run saves, the next run finds; a
+// store edited by the sqlite3 command is read in the stored formats; damaged values under every
+// key of the economy (and its neighbours') never stop the game from starting.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "support/temp_assets.h"
+
+namespace {
+
+struct Result {
+  int status = -1;
+  std::string output;
+};
+
+Result Shell(const std::string& command) {
+  Result result;
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (!pipe) return result;
+  char buffer[4096];
+  std::size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
+  const int raw = pclose(pipe);
+  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return result;
+}
+
+class SavedProgressBinary : public ::testing::Test {
+ protected:
+  Result Play(double seconds = 2) {
+    return Shell(std::string(MURKHOLD_BINARY) + " --headless --seconds " + std::to_string(seconds) + " --save-dir " +
+                 save.Root().string() + " --state-out " + State().string());
+  }
+  std::filesystem::path State() const { return save.Root() / "s.json"; }
+  nlohmann::json Snapshot() const {
+    std::ifstream in(State());
+    return nlohmann::json::parse(in);
+  }
+  // One SQL statement (or a few) run by the sqlite3 command on the save folder's store.
+  Result Sql(const std::string& sql) const {
+    const std::filesystem::path script = save.Root() / "edit.sql";
+    std::ofstream(script) << sql;
+    return Shell("sqlite3 " + (save.Root() / "prefs.sqlite").string() + " < " + script.string());
+  }
+  std::string Value(const std::string& key) const {
+    Result r = Sql("select typeof(value) || ':' || value from prefs where key = '" + key + "';");
+    return r.output.empty() ? "" : r.output.substr(0, r.output.size() - 1);
+  }
+
+  testsupport::TempAssets save;
+};
+
+TEST_F(SavedProgressBinary, WhatOneRunSavesTheNextRunFinds) {
+  Result first = Play();
+  ASSERT_EQ(first.status, 0) << first.output;
+  // A first launch, paid and written in its first frame; thirteen upgrade ids (0 to 12), all at 0.
+  EXPECT_EQ(Value("arcade_idle_mechanic:is_first_launch"), "integer:0");
+  EXPECT_EQ(Value("arcade_idle_mechanic:current_upgrade_levels"),
+            "text:AQAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=");
+  EXPECT_EQ(Value("arcade_idle_mechanic:unlockables_remaining_costs"), "text:Af////////////////////8=")
+      << "four unlockables, nothing paid";
+  EXPECT_EQ(Value("arcade_idle_mechanic:inventories:"),
+            R"(text:{"items":[{"inventoryId":"player","inventoryResourcesIds":[],"resourceCountersInInventory":[]}]})")
+      << "the player's stack loads empty and is written straight back";
+  nlohmann::json s = Snapshot();
+  ASSERT_TRUE(s.contains("upgrades")) << s.dump();
+  EXPECT_EQ(s["upgrades"]["0"], 0);
+
+  const int baseCapacity = s["player"]["capacity"];
+
+  // Another program writes levels 2 and 1 for upgrades 0 and 7, in an array from an older build
+  // (eight entries where the configuration now has thirteen), and a stack for the player.
+  ASSERT_EQ(Sql("update prefs set value = 'AQIAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAABAAAA' "
+                "where key = 'arcade_idle_mechanic:current_upgrade_levels';\n"
+                "update prefs set value = '{\"items\":[{\"inventoryId\":\"player\",\"inventoryResourcesIds\":[2,0],"
+                "\"resourceCountersInInventory\":[3,5]}]}' where key = 'arcade_idle_mechanic:inventories:';")
+                .status,
+            0);
+  Result second = Play();
+  ASSERT_EQ(second.status, 0) << second.output;
+  s = Snapshot();
+  EXPECT_EQ(s["upgrades"]["0"], 2);
+  EXPECT_EQ(s["upgrades"]["7"], 1);
+  EXPECT_EQ(s["upgrades"]["12"], 0);
+  EXPECT_EQ(s["player"]["inventory"], nlohmann::json::parse(R"({"2":3,"0":5})"));
+  EXPECT_EQ(s["player"]["capacity"], baseCapacity + 10) << "two levels of +5 capacity";
+
+  // Written back at the configured length, and found again by a third run.
+  Sql("insert or replace into prefs values ('arcade_idle_mechanic:unlockables_remaining_costs', 'AQ==');");
+  Result third = Play();
+  ASSERT_EQ(third.status, 0) << third.output;
+  EXPECT_EQ(Value("arcade_idle_mechanic:current_upgrade_levels"),
+            "text:AQIAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAABAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=");
+  EXPECT_EQ(Value("arcade_idle_mechanic:unlockables_remaining_costs"), "text:Af////////////////////8=")
+      << "an empty saved array grows to the configured unlockables";
+  EXPECT_EQ(Snapshot()["upgrades"], s["upgrades"]);
+  EXPECT_EQ(Snapshot()["player"]["inventory"], s["player"]["inventory"]) << "the player's stack, as it was";
+}
+
+TEST_F(SavedProgressBinary, DamagedValuesNeverStopTheGameFromStarting) {
+  ASSERT_EQ(Sql("create table prefs(key text primary key not null, value not null);\n"
+                "insert into prefs values ('arcade_idle_mechanic:is_first_launch', 'yes');\n"
+                "insert into prefs values ('arcade_idle_mechanic:unlockables_remaining_costs', '!!!!');\n"
+                "insert into prefs values ('arcade_idle_mechanic:current_upgrade_levels', 7.5);\n"
+                "insert into prefs values ('arcade_idle_mechanic:occupied_inventory_ids:', x'00ff10');\n"
+                "insert into prefs values ('arcade_idle_mechanic:inventories:', '{\"items\":[{\"inventoryId\":');\n"
+                "insert into prefs values ('c_wallet_0', 'rich');\n"
+                "insert into prefs values ('ls_current_level', 'two');\n")
+                .status,
+            0);
+  // A tap on the start screen, to see the round start on top of the damaged save.
+  const std::filesystem::path tap = save.Root() / "tap.jsonl";
+  std::ofstream(tap) << "{\"t\":2,\"type\":\"down\",\"x\":270,\"y\":480}\n{\"t\":2.1,\"type\":\"up\",\"x\":270,\"y\":480}\n";
+  Result r = Shell(std::string(MURKHOLD_BINARY) + " --headless --seconds 3 --save-dir " + save.Root().string() +
+                   " --input " + tap.string() + " --state-out " + State().string());
+  ASSERT_EQ(r.status, 0) << r.output;
+  nlohmann::json s = Snapshot();
+  EXPECT_EQ(s["scene"], 1);
+  EXPECT_EQ(s["state"], "GamePlay") << r.output;
+  EXPECT_EQ(s["upgrades"]["0"], 0);
+  EXPECT_NE(r.output.find("Corrupt preference file for arcade_idle_mechanic:unlockables_remaining_costs"),
+            std::string::npos)
+      << r.output;
+  EXPECT_NE(r.output.find("arcade_idle_mechanic:inventories:\" cannot be read"), std::string::npos) << r.output;
+}
+
+}  // namespace

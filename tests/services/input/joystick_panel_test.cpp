@@ -1,0 +1,117 @@
+// The joystick panel on a screen: hidden until a touch, its ring under the touch, its knob showing
+// the input, hidden again on release and while the joystick is off.
+#include <gtest/gtest.h>
+
+#include "platform/ecs/collection.h"
+#include "platform/input/pointer_input.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/scene_object.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_root.h"
+#include "services/input/joystick_config.h"
+#include "services/input/joystick_panel.h"
+#include "services/input/joystick_panel_drawer.h"
+#include "services/input/joystick_system.h"
+#include "services/input/tap_tracker_system.h"
+#include "support/temp_assets.h"
+
+namespace mh {
+namespace {
+
+using engine::SceneObject;
+using engine::ui::RectTransform;
+using engine::ui::Vec2;
+
+class JoystickPanelTest : public ::testing::Test {
+ protected:
+  JoystickPanelTest() : engine({assets.Root()}), pointer(engine.Extension<engine::input::PointerInput>()) {
+    engine.Extension<engine::ui::UiRoot>().SetScreenSize({540, 960});
+    SceneObject& canvas = engine.CreateObject("canvas");
+    canvas.AddComponent<RectTransform>();
+    canvas.AddComponent<engine::ui::Canvas>();
+    SceneObject& panelObject = Child("panel", canvas);
+    panelObject.GetComponent<RectTransform>()->SetStretch();
+    SceneObject& body = Child("body", panelObject);
+    body.GetComponent<RectTransform>()->SetStretch();
+    SceneObject& frame = Child("frame", body);
+    frame.AddComponent<engine::ui::Image>().raycastTarget = false;
+    SceneObject& handle = Child("handle", frame);
+    handle.AddComponent<engine::ui::Image>().raycastTarget = false;
+    panel = &panelObject.AddComponent<JoystickPanel>();
+    panel->SetParts(&body, frame.GetComponent<RectTransform>(), handle.GetComponent<RectTransform>());
+    screen = world.NewEntity();
+    panel->Init(world, screen);
+
+    systems = std::make_unique<engine::ecs::SystemCollection>(world, "test");
+    systems->Add<TapTrackerSystem>(pointer);
+    systems->Add<JoystickSystem>(config, pointer);
+    systems->Add<JoysitckPanelDrawer>(config);
+    systems->Init();
+  }
+  SceneObject& Child(const char* name, SceneObject& parent) {
+    SceneObject& o = engine.CreateObject(name);
+    o.GetTransform().SetParent(&parent.GetTransform(), false);
+    o.AddComponent<RectTransform>();
+    return o;
+  }
+  void Frame() {
+    engine.Frame(1.f / 60.f);
+    systems->Run();
+  }
+
+  testsupport::TempAssets assets;
+  engine::Engine engine;
+  engine::input::PointerInput& pointer;
+  engine::ecs::World world;
+  JoystickConfig config;
+  JoystickPanel* panel = nullptr;
+  engine::ecs::Entity screen;
+  std::unique_ptr<engine::ecs::SystemCollection> systems;
+};
+
+TEST_F(JoystickPanelTest, ATouchShowsTheRingUnderItAndTheKnobFollowsTheInput) {
+  EXPECT_TRUE(world.Has<JoystickPanelView>(screen));
+  EXPECT_FALSE(panel->BodyShown()) << "hidden until a touch";
+  Frame();
+  EXPECT_FALSE(panel->BodyShown());
+
+  pointer.Down({100, 200});
+  Frame();
+  ASSERT_TRUE(panel->BodyShown());
+  // The panel covers the screen with its pivot at the centre: the ring's anchored position is
+  // the touch point from the centre.
+  EXPECT_NEAR(panel->Frame()->anchoredPosition.x, 100.f - 270.f, 1e-3f);
+  EXPECT_NEAR(panel->Frame()->anchoredPosition.y, 200.f - 480.f, 1e-3f);
+
+  pointer.Move({100, 264});
+  Frame();
+  EXPECT_NEAR(panel->Handle()->anchoredPosition.x, 0.f, 1e-4f);
+  EXPECT_NEAR(panel->Handle()->anchoredPosition.y, 64.f, 1e-4f) << "HandleRange x Radius x Input";
+
+  pointer.Up({100, 264});
+  Frame();
+  EXPECT_FALSE(panel->BodyShown());
+}
+
+TEST_F(JoystickPanelTest, ADisabledJoystickIsHiddenEvenWhileHeld) {
+  pointer.Down({300, 300});
+  Frame();
+  ASSERT_TRUE(panel->BodyShown());
+  config.isEnabled = false;
+  Frame();
+  EXPECT_FALSE(panel->BodyShown());
+  config.isEnabled = true;
+  Frame();
+  EXPECT_TRUE(panel->BodyShown()) << "a hold shows a hidden body again";
+}
+
+TEST_F(JoystickPanelTest, AScreenPointBecomesTheRingsAnchoredPosition) {
+  const Vec2 p = panel->ScreenPointToAnchoredPosition({540, 960});
+  EXPECT_NEAR(p.x, 270.f, 1e-3f);
+  EXPECT_NEAR(p.y, 480.f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace mh

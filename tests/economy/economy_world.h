@@ -40,14 +40,14 @@ inline std::string UnitTemplate(const std::string& name, int type) {
            "resourceTypeId": )" + std::to_string(type) + R"(, "_components": []}]}]})";
 }
 
-struct HolderSpec {
-  explicit HolderSpec(std::string holderName) : name(std::move(holderName)) {}
-  HolderSpec& At(engine::Vec3 at) { return position = at, *this; }
-  HolderSpec& Capacity(int max) { return capacity = max, *this; }
-  HolderSpec& Player() { return player = true, *this; }
-  HolderSpec& Stack() { return stack = true, *this; }
-  HolderSpec& Piles(int count) { return piles = count, *this; }
-  HolderSpec& Garbage() { return garbage = true, *this; }
+struct HolderSetup {
+  explicit HolderSetup(std::string holderName) : name(std::move(holderName)) {}
+  HolderSetup& At(engine::Vec3 at) { return position = at, *this; }
+  HolderSetup& Capacity(int max) { return capacity = max, *this; }
+  HolderSetup& Player() { return player = true, *this; }
+  HolderSetup& Stack() { return stack = true, *this; }
+  HolderSetup& Piles(int count) { return piles = count, *this; }
+  HolderSetup& Garbage() { return garbage = true, *this; }
 
   std::string name;
   engine::Vec3 position;
@@ -107,34 +107,34 @@ class EconomyWorld : public ::testing::Test {
     endFrame.Init();
   }
 
-  Holder MakeHolder(const HolderSpec& spec) {
+  Holder MakeHolder(const HolderSetup& setup) {
     Holder h;
-    engine::SceneObject& object = engine.CreateObject(spec.name);
-    object.GetTransform().SetPosition(spec.position);
+    engine::SceneObject& object = engine.CreateObject(setup.name);
+    object.GetTransform().SetPosition(setup.position);
     auto& element = object.AddComponent<ViewElement>();
     auto& inventory = object.AddComponent<InventoryComponent>();
-    inventory.fixedInventoryId = spec.name;
+    inventory.fixedInventoryId = setup.name;
     inventory.loadOnSpawn = false;
-    inventory.maxInventoryCapacityWithoutUpgrades = spec.capacity;
-    inventory.resourceTypeIdsOfWhatInventoryCanStore = spec.types;
-    inventory.resourceStorageLimitsByTypes = spec.limits;
+    inventory.maxInventoryCapacityWithoutUpgrades = setup.capacity;
+    inventory.resourceTypeIdsOfWhatInventoryCanStore = setup.types;
+    inventory.resourceStorageLimitsByTypes = setup.limits;
     inventory.resourcesConfig = config;
     element.AddViewComponent(inventory);
-    if (spec.player) element.AddViewComponent(object.AddComponent<PlayerInteractorComponent>());
-    if (spec.garbage) element.AddViewComponent(object.AddComponent<GarbageCollectorComponent>());
-    if (spec.stack) {
+    if (setup.player) element.AddViewComponent(object.AddComponent<PlayerInteractorComponent>());
+    if (setup.garbage) element.AddViewComponent(object.AddComponent<GarbageCollectorComponent>());
+    if (setup.stack) {
       h.stack = &object.AddComponent<StackResourceStorage>();
       element.AddViewComponent(*h.stack);
     }
-    if (spec.piles > 0) {
+    if (setup.piles > 0) {
       h.piles = &object.AddComponent<PileResourceStorageVisualizationComponent>();
-      for (int i = 0; i < spec.piles; ++i) {
-        engine::SceneObject& base = engine.CreateObject(spec.name + "Pile" + std::to_string(i));
+      for (int i = 0; i < setup.piles; ++i) {
+        engine::SceneObject& base = engine.CreateObject(setup.name + "Pile" + std::to_string(i));
         base.GetTransform().SetParent(&object.GetTransform(), false);
         base.GetTransform().localPosition = {static_cast<float>(i), 1.f, -0.5f};
         h.piles->piles.emplace_back(&base);
       }
-      h.piles->itemsOnPileYOffset = spec.pileOffset;
+      h.piles->itemsOnPileYOffset = setup.pileOffset;
       element.AddViewComponent(*h.piles);
     }
     h.entity = world.NewEntity();

@@ -8,7 +8,6 @@
 #include "economy/transfer/transfer_components.h"
 #include "economy/upgrades/upgrades_data.h"
 #include "platform/ecs/world.h"
-#include "platform/log/log.h"
 #include "services/currency/wallet.h"
 
 namespace mh {

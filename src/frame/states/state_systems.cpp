@@ -8,6 +8,10 @@
 #include "screens/levels/progression_info.h"
 #include "screens/ui_core/screen_components.h"
 #include "services/camera_switcher/camera_switch_signal.h"
+#include "economy/resources/interactor_tags.h"
+#include "economy/resources/inventory.h"
+#include "economy/save_load/save_load_systems.h"
+#include "services/currency/wallet.h"
 
 namespace mh {
 namespace {
@@ -58,6 +62,7 @@ void OnNextLevelEnter::Inject(engine::ecs::Injector& in) {
   StateEnterSystem::Inject(in);
   _state = &in.Filter<NextLevelState>().End();
   _spawned = &in.Filter<LevelSpawnedSignal>().End();
+  in.Service(_wallets);
 }
 
 void OnNextLevelEnter::Run() {
@@ -68,6 +73,7 @@ void OnNextLevelEnter::Run() {
   }
   if (_entered->Empty()) return;
   Request<SpawnLevelSignal>(*_world).LevelID = ProgressionInfo::CurrentLevel;
+  if (_wallets) _wallets->ClearReward();
   RequestScreen(*_world, Layers::MainLayer, ShowScreenTag::kHide);
   Request<UIUpdate>(*_world);
   Request<CameraSwitchSignal>(*_world);
@@ -79,11 +85,28 @@ void OnGamePlayStateEnter::Run() {
   Request<ToggleJoystickSignal>(*_world).IsEnabled = true;
 }
 
+void OnRoundCompletedEnter::Inject(engine::ecs::Injector& in) {
+  StateEnterSystem::Inject(in);
+  _playerInventories = &in.Filter<PlayerInteractorTag, ResourceInventory>().End();
+  in.Service(_wallets);
+}
+
 void OnRoundCompletedEnter::Run() {
   if (_entered->Empty()) return;
   RequestScreen(*_world, Layers::MainLayer, static_cast<int>(MainScreens::RoundCompleted));
+  if (_wallets) _wallets->TransitRewardToPlayer();
   ProgressionInfo::CurrentLevel += 1;
   ProgressionInfo::Save();
+  // Resets the stored inventories and upgrades and asks the economy to save.
+  ResetIdleGameForNextRound(*_world);
+  for (engine::ecs::Entity player : *_playerInventories) {
+    InventoryComponent* inventory = _world->Get<ResourceInventory>(player).InventoryComponent.Get();
+    if (!inventory) continue;
+    for (int type : inventory->resourceTypeIdsOfWhatInventoryCanStore)
+      inventory->AddResource(type, -inventory->ResourceAmountOfType(type));
+  }
+  // The reward moved in above is therefore gone too: a completed round leaves no money.
+  if (_wallets) _wallets->Player().SetAmount(0);
 }
 
 void OnRoundFailedEnter::Run() {

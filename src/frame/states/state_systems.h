@@ -7,6 +7,8 @@
 
 namespace mh {
 
+class WalletsFacade;
+
 // When a state was entered this frame, destroys every older state entity.
 class StateCleanupSystem : public engine::ecs::System {
  public:
@@ -59,6 +61,7 @@ class OnNextLevelEnter : public StateEnterSystem<NextLevelState> {
  private:
   engine::ecs::Filter* _state = nullptr;
   engine::ecs::Filter* _spawned = nullptr;
+  WalletsFacade* _wallets = nullptr;
 };
 
 // Game play: the play screen, and the joystick on.
@@ -68,9 +71,16 @@ class OnGamePlayStateEnter : public StateEnterSystem<GamePlayState> {
 };
 
 // Round completed: its screen, and the level number one higher and stored.
+// Round completed: its screen, the next level number, and a fresh economy for the next round
+// (stored inventories and upgrades reset, the player's stack emptied, the player's money gone).
 class OnRoundCompletedEnter : public StateEnterSystem<RoundCompletedState> {
  public:
+  void Inject(engine::ecs::Injector& in) override;
   void Run() override;
+
+ private:
+  engine::ecs::Filter* _playerInventories = nullptr;
+  WalletsFacade* _wallets = nullptr;
 };
 
 // Round failed: its screen.

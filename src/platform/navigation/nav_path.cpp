@@ -8,12 +8,16 @@
 namespace engine::navigation {
 namespace {
 
-constexpr float kDiagonal = 1.41421356f;
+// Costs in whole thousandths of a cell: sums stay exact in a float (far below 2^24), so the
+// many equally short mixes of straight and diagonal steps really tie, and the tie-break (lower
+// estimate to the goal) then follows one of them instead of widening over all of them.
+constexpr float kStraight = 1000.f;
+constexpr float kDiagonal = 1414.f;
 
 float Octile(int dc, int dr) {
   dc = std::abs(dc);
   dr = std::abs(dr);
-  return static_cast<float>(std::max(dc, dr) - std::min(dc, dr)) + kDiagonal * static_cast<float>(std::min(dc, dr));
+  return kStraight * static_cast<float>(std::max(dc, dr) - std::min(dc, dr)) + kDiagonal * static_cast<float>(std::min(dc, dr));
 }
 
 }  // namespace
@@ -85,7 +89,7 @@ bool NavGrid::FindPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners) const {
       const int next = Index(nc, nr);
       const auto xu = static_cast<std::size_t>(next);
       if (_closed[xu] == _stamp) continue;
-      const float g = _g[nu] + (diagonal ? kDiagonal : 1.f);
+      const float g = _g[nu] + (diagonal ? kDiagonal : kStraight);
       if (_seen[xu] == _stamp && g >= _g[xu]) continue;
       _seen[xu] = _stamp;
       _g[xu] = g;

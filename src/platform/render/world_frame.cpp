@@ -28,6 +28,7 @@ struct Pending {
   uint32_t material;  // order of first appearance of the material
   const Material* materialPtr;
   InstanceData data;
+  float radius = 0;   // of the bounding sphere
 };
 
 }  // namespace
@@ -75,7 +76,8 @@ void BuildWorldFrame(Engine& engine, float aspect, WorldFrame& out) {
       auto materialIndex = static_cast<uint32_t>(found - materials.begin());
       if (found == materials.end()) materials.push_back(material);
       int variant = r->mesh == MeshKind::Rock ? r->variant % kRockVariants : 0;
-      Pending p{static_cast<uint32_t>(r->mesh) * 16u + static_cast<uint32_t>(variant), materialIndex, material, {}};
+      Pending p{static_cast<uint32_t>(r->mesh) * 16u + static_cast<uint32_t>(variant), materialIndex, material, {},
+                radius};
       std::memcpy(p.data.model, model.m.data(), sizeof p.data.model);
       Vec3 tint = material ? material->tint : Vec3::One();
       p.data.color[0] = r->color.x * tint.x;
@@ -98,7 +100,8 @@ void BuildWorldFrame(Engine& engine, float aspect, WorldFrame& out) {
         if (size <= 0 || !SphereVisible(planes, particle.position, size)) continue;
         Mat4 model = Mat4::TRS(particle.position, Quat::Identity(), {size, size, size});
         Vec3 color = system->ColorAt(particle);
-        Pending p{static_cast<uint32_t>(system->mesh) * 16u + static_cast<uint32_t>(variant), materialIndex, material, {}};
+        Pending p{static_cast<uint32_t>(system->mesh) * 16u + static_cast<uint32_t>(variant), materialIndex, material, {},
+                  size};
         std::memcpy(p.data.model, model.m.data(), sizeof p.data.model);
         p.data.color[0] = color.x * tint.x;
         p.data.color[1] = color.y * tint.y;
@@ -110,6 +113,7 @@ void BuildWorldFrame(Engine& engine, float aspect, WorldFrame& out) {
   std::stable_sort(pending.begin(), pending.end(), [](const Pending& a, const Pending& b) {
     return a.key != b.key ? a.key < b.key : a.material < b.material;
   });
+  std::vector<float> batchRadius;
   out.instances.reserve(pending.size());
   for (const Pending& p : pending) {
     bool same = !out.batches.empty() && static_cast<uint32_t>(out.batches.back().mesh) * 16u +
@@ -123,10 +127,22 @@ void BuildWorldFrame(Engine& engine, float aspect, WorldFrame& out) {
       b.material = p.materialPtr;
       b.first = static_cast<uint32_t>(out.instances.size());
       out.batches.push_back(b);
+      batchRadius.push_back(0);
     }
     out.instances.push_back(p.data);
     ++out.batches.back().count;
+    batchRadius.back() = std::max(batchRadius.back(), p.radius);
   }
+  // Small things first, floors and walls last: what stands in front is drawn before what lies
+  // behind it, so the depth test skips shading the covered ground (software GL pays per pixel).
+  std::vector<std::size_t> order(out.batches.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&batchRadius](std::size_t a, std::size_t b) { return batchRadius[a] < batchRadius[b]; });
+  std::vector<Batch> sorted;
+  sorted.reserve(order.size());
+  for (std::size_t i : order) sorted.push_back(out.batches[i]);
+  out.batches.swap(sorted);
 
   if (auto* list = engine.FindExtension<LightList>()) {
     struct Candidate {

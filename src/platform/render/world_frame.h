@@ -6,8 +6,9 @@
 // - blob shadows of the renderers that cast one (one instanced draw for all);
 // - the lights that count: enabled, in front of the camera's frustum, at most kMaxLights, the
 //   nearest to the camera first (ties keep the earlier enabled).
-// Batches come in a fixed order (mesh kind, variant, then the material's first appearance), so
-// the same scene gives the same draw list.
+// Batches come in a fixed order, so the same scene gives the same draw list: by the largest
+// instance they hold (small things before the floor they stand on), then mesh kind, variant and
+// the material's first appearance.
 #include <cstdint>
 #include <vector>
 

@@ -29,8 +29,8 @@ Vec3 Bezier(Vec3 p0, Vec3 p2, float height, float t) {
 class Transfers : public EconomyWorld {};
 
 TEST_F(Transfers, AUnitGivenToThePlayerFliesAlongItsArcAndLandsOnTheStack) {
-  Holder rock = MakeHolder(HolderSpec("Rock").At({4, 0, 0}));
-  Holder player = MakeHolder(HolderSpec("Player").Capacity(10).Player().Stack().Piles(2));
+  Holder rock = MakeHolder(HolderSetup("Rock").At({4, 0, 0}));
+  Holder player = MakeHolder(HolderSetup("Player").Capacity(10).Player().Stack().Piles(2));
   rock.inventory->AddResource(kIron, 1);
   Frame();
 
@@ -68,8 +68,8 @@ TEST_F(Transfers, AUnitGivenToThePlayerFliesAlongItsArcAndLandsOnTheStack) {
 }
 
 TEST_F(Transfers, FlightOfHalfASecondAtAnEighthOfASecondPerFrameLandsInTheFifthFrame) {
-  Holder source = MakeHolder(HolderSpec("Source").At({0, 0, 0}));
-  Holder target = MakeHolder(HolderSpec("Target").At({8, 0, 0}));
+  Holder source = MakeHolder(HolderSetup("Source").At({0, 0, 0}));
+  Holder target = MakeHolder(HolderSetup("Target").At({8, 0, 0}));
   source.inventory->AddResource(kIron, 1);
   Transfer(source, target, kIron);
   const float expected[] = {0.f, 0.25f, 0.5f, 0.75f, 1.f};
@@ -92,8 +92,8 @@ TEST_F(Transfers, FlightOfHalfASecondAtAnEighthOfASecondPerFrameLandsInTheFifthF
 }
 
 TEST_F(Transfers, TwoTransfersOfOneFrameFromAHolderWithoutAStackNeverOverfillTheTarget) {
-  Holder source = MakeHolder(HolderSpec("Source"));
-  Holder target = MakeHolder(HolderSpec("Target").Capacity(1).Stack());
+  Holder source = MakeHolder(HolderSetup("Source"));
+  Holder target = MakeHolder(HolderSetup("Target").Capacity(1).Stack());
   source.inventory->AddResource(kIron, 5);
   Transfer(source, target, kIron);
   Transfer(source, target, kIron);
@@ -106,8 +106,8 @@ TEST_F(Transfers, TwoTransfersOfOneFrameFromAHolderWithoutAStackNeverOverfillThe
 }
 
 TEST_F(Transfers, TwoTransfersOfOneFrameFromAHolderWithoutAStackEachTakeWhatIsLeft) {
-  Holder source = MakeHolder(HolderSpec("Source"));
-  Holder target = MakeHolder(HolderSpec("Target").Capacity(10));
+  Holder source = MakeHolder(HolderSetup("Source"));
+  Holder target = MakeHolder(HolderSetup("Target").Capacity(10));
   source.inventory->AddResource(kIron, 1);
   Transfer(source, target, kIron);
   Transfer(source, target, kIron);
@@ -118,8 +118,8 @@ TEST_F(Transfers, TwoTransfersOfOneFrameFromAHolderWithoutAStackEachTakeWhatIsLe
 }
 
 TEST_F(Transfers, MoneyTheStorageCountsButDoesNotShowGoesToTheWalletAtOnce) {
-  Holder storage = MakeHolder(HolderSpec("Cash").Stack().Piles(1));
-  Holder player = MakeHolder(HolderSpec("Player").Capacity(10).Player().Stack().Piles(1));
+  Holder storage = MakeHolder(HolderSetup("Cash").Stack().Piles(1));
+  Holder player = MakeHolder(HolderSetup("Player").Capacity(10).Player().Stack().Piles(1));
   storage.inventory->AddResource(kMoney, 10);
   for (int i = 0; i < 3; ++i) SpawnLoaded(storage, kMoney);
   Frame();
@@ -140,8 +140,8 @@ TEST_F(Transfers, MoneyTheStorageCountsButDoesNotShowGoesToTheWalletAtOnce) {
 }
 
 TEST_F(Transfers, AGarbageCollectorSignalsWhatArrivesAndKeepsNothing) {
-  Holder shelf = MakeHolder(HolderSpec("Shelf").Stack());
-  Holder bin = MakeHolder(HolderSpec("Bin").Garbage());
+  Holder shelf = MakeHolder(HolderSetup("Shelf").Stack());
+  Holder bin = MakeHolder(HolderSetup("Bin").Garbage());
   shelf.inventory->AddResource(kGold, 2);
   SpawnLoaded(shelf, kGold);
   Frame();
@@ -178,7 +178,7 @@ TEST_F(Transfers, AGroundUnitWithoutATargetStaysWhereItWasSpawned) {
 }
 
 TEST_F(Transfers, ALoadedUnitIsPlacedInItsCellInTheFrameItIsSpawnedAndNotCountedTwice) {
-  Holder player = MakeHolder(HolderSpec("Player").At({1, 0, 1}).Capacity(10).Player().Stack().Piles(1));
+  Holder player = MakeHolder(HolderSetup("Player").At({1, 0, 1}).Capacity(10).Player().Stack().Piles(1));
   player.inventory->AddResource(kIron, 1);
   SpawnLoaded(player, kIron);
   RunSystems();
@@ -194,9 +194,9 @@ TEST_F(Transfers, ALoadedUnitIsPlacedInItsCellInTheFrameItIsSpawnedAndNotCounted
 }
 
 TEST_F(Transfers, AStorageWhoseOnlyUnitsAreStillFlyingInHandsNothingOn) {
-  Holder a = MakeHolder(HolderSpec("A").At({5, 0, 0}));
-  Holder b = MakeHolder(HolderSpec("B").Stack());
-  Holder c = MakeHolder(HolderSpec("C").Stack());
+  Holder a = MakeHolder(HolderSetup("A").At({5, 0, 0}));
+  Holder b = MakeHolder(HolderSetup("B").Stack());
+  Holder c = MakeHolder(HolderSetup("C").Stack());
   a.inventory->AddResource(kIron, 1);
   Transfer(a, b, kIron);
   Frame();
@@ -215,8 +215,8 @@ TEST_F(Transfers, AStorageWhoseOnlyUnitsAreStillFlyingInHandsNothingOn) {
 }
 
 TEST_F(Transfers, UnitsTakenFromAPileLeaveNoHolesBehind) {
-  Holder shelf = MakeHolder(HolderSpec("Shelf").Stack().Piles(1));
-  Holder player = MakeHolder(HolderSpec("Player").At({0, 0, 6}).Capacity(10).Player().Stack().Piles(1));
+  Holder shelf = MakeHolder(HolderSetup("Shelf").Stack().Piles(1));
+  Holder player = MakeHolder(HolderSetup("Player").At({0, 0, 6}).Capacity(10).Player().Stack().Piles(1));
   shelf.inventory->AddResource(kIron, 2);
   shelf.inventory->AddResource(kGold, 2);
   SpawnLoaded(shelf, kIron);
@@ -237,8 +237,8 @@ TEST_F(Transfers, UnitsTakenFromAPileLeaveNoHolesBehind) {
 }
 
 TEST_F(Transfers, DeadOrInventorylessEndsAndUnknownTypesMoveNothing) {
-  Holder source = MakeHolder(HolderSpec("Source"));
-  Holder target = MakeHolder(HolderSpec("Target"));
+  Holder source = MakeHolder(HolderSetup("Source"));
+  Holder target = MakeHolder(HolderSetup("Target"));
   source.inventory->AddResource(kIron, 3);
   const Entity bare = world.NewEntity();
   world.Add<OnGroundResourceTag>(bare);
@@ -261,7 +261,7 @@ TEST_F(Transfers, DeadOrInventorylessEndsAndUnknownTypesMoveNothing) {
 }
 
 TEST_F(Transfers, EverySpawnedUnitGetsTheNextGuidAndItsTypesWorth) {
-  Holder shelf = MakeHolder(HolderSpec("Shelf").Stack());
+  Holder shelf = MakeHolder(HolderSetup("Shelf").Stack());
   SpawnLoaded(shelf, kIron);
   SpawnLoaded(shelf, kGold);
   Frame();
@@ -277,7 +277,7 @@ TEST_F(Transfers, EverySpawnedUnitGetsTheNextGuidAndItsTypesWorth) {
 }
 
 TEST_F(Transfers, CounterLabelsAreRewrittenOnlyWhenTheirValueChanges) {
-  Holder shelf = MakeHolder(HolderSpec("Shelf"));
+  Holder shelf = MakeHolder(HolderSetup("Shelf"));
   shelf.inventory->resourceStorageLimitsByTypes = {{kIron, 8}};
   engine::SceneObject& label = engine.CreateObject("Label");
   auto& current = label.AddComponent<engine::ui::Text>();

@@ -63,6 +63,20 @@ TEST(RendererTest, UnlitAndHitFlashMaterialsShowInTheDark) {
   EXPECT_NEAR(at({3, 0.5f, 0}), 0.2126f * 0.2f + 0.7152f * 0.8f + 0.0722f * 0.2f, 0.03f) << "unlit shows its colour";
 }
 
+TEST(RendererTest, AHighlightRimsTheSilhouette) {
+  RenderScene scene;
+  camera::Camera& cam = scene.MakeCamera({0, 0, -6}, {0, 0, 0});
+  scene.MakeSettings(Vec3::Zero());
+  scene.assets.Write("materials/rim.json", R"({"type": "Material", "highlight": 1, "highlightColor": [1, 1, 0]})");
+  scene.MakeShape("ball", MeshKind::Sphere, {0, 0, 0}, {2, 2, 2}, Vec3::One(), &scene.LoadMaterial("rim"));
+  Frame frame(scene, kW, kH);
+  RENDERTEST_REQUIRE_GL(frame);
+  Image image = frame.Render();
+  Vec3 centre = cam.WorldToScreenPoint({0, 0, -1}, kW, kH), edge = cam.WorldToScreenPoint({0.93f, 0, -0.3f}, kW, kH);
+  EXPECT_LT(image.PatchMedian(centre.x, centre.y, 1), 0.05f) << "facing the camera: no rim, no light";
+  EXPECT_GT(image.PatchMedian(edge.x, edge.y, 1), 0.3f) << "towards the silhouette the rim shows";
+}
+
 TEST(RendererTest, BlobShadowsDarkenTheLitGroundUnderCharacters) {
   RenderScene scene;
   camera::Camera& cam = scene.MakeCamera({0, 10, -6}, {0, 0, 0});

@@ -54,6 +54,22 @@ TEST(WorldFrameTest, RenderersGroupByMeshAndMaterialInAFixedOrder) {
   EXPECT_EQ(frame.instances.size(), 7u);
 }
 
+TEST(WorldFrameTest, FloorsAreDrawnAfterWhatStandsOnThem) {
+  RenderScene scene;
+  scene.MakeCamera({0, 20, -20}, {0, 0, 0});
+  scene.MakeShape("floor", MeshKind::Box, {0, -0.5f, 0}, {40, 1, 40});
+  scene.MakeShape("pillar", MeshKind::Cylinder, {0, 1, 0}, {1, 2, 1});
+  scene.MakeShape("crate", MeshKind::Box, {2, 0.5f, 0}, Vec3::One(), Vec3::One(), &scene.LoadMaterial("plain"));
+  WorldFrame frame;
+  BuildWorldFrame(*scene.engine, 0.5625f, frame);
+  ASSERT_EQ(frame.batches.size(), 3u);
+  EXPECT_EQ(frame.batches[0].mesh, MeshKind::Box);
+  EXPECT_NE(frame.batches[0].material, nullptr) << "the crate first";
+  EXPECT_EQ(frame.batches[1].mesh, MeshKind::Cylinder);
+  EXPECT_EQ(frame.batches[2].material, nullptr) << "the floor last";
+  EXPECT_EQ(frame.batches[2].count, 1u);
+}
+
 TEST(WorldFrameTest, InstancesCarryTheirPlacementAndTintedColour) {
   RenderScene scene;
   scene.MakeCamera({0, 20, -20}, {0, 0, 0});

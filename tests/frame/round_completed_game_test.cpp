@@ -1,0 +1,71 @@
+// A completed round in the real game: the next level number is stored, and the economy starts
+// over: the player's stack is emptied, its money is gone, and the stored upgrades are reset.
+#include <gtest/gtest.h>
+
+#include "economy/resources/interactor_tags.h"
+#include "economy/resources/inventory.h"
+#include "economy/save_load/idle_game_save_loader.h"
+#include "economy/save_load/save_paths.h"
+#include "economy/upgrades/upgrades_data.h"
+#include "frame/states/game_states.h"
+#include "frame/states/state_systems.h"
+#include "platform/prefs/sqlite_store.h"
+#include "screens/levels/progression_info.h"
+#include "services/currency/wallet.h"
+#include "services/prefs/preference_arrays.h"
+#include "support/game_scene.h"
+#include "support/temp_assets.h"
+
+namespace mh {
+namespace {
+
+class RoundCompletedGame : public ::testing::Test {
+ protected:
+  RoundCompletedGame() { game.engine.SetPrefs(engine::prefs::SqliteStore::Open(save.Root())); }
+  ~RoundCompletedGame() override { IdleGameSaveLoader::Forget(); }
+
+  InventoryComponent* Player() {
+    engine::ecs::World& world = *game.Runner()->World();
+    for (int frame = 0; frame < 120; ++frame) {
+      for (engine::ecs::Entity e : world.Filter<PlayerInteractorTag, ResourceInventory>().End())
+        if (InventoryComponent* inventory = world.Get<ResourceInventory>(e).InventoryComponent.Get()) return inventory;
+      game.Frames(1);
+    }
+    return nullptr;
+  }
+  WalletsFacade* Wallets() { return game.Runner()->UpdateSystems()->Injections().Find<WalletsFacade>(); }
+
+  testsupport::TempAssets save;
+  testsupport::GameScene game;
+};
+
+TEST_F(RoundCompletedGame, TheEconomyStartsOverAndTheNextLevelIsStored) {
+  ASSERT_TRUE(game.Run());
+  InventoryComponent* player = Player();
+  ASSERT_NE(player, nullptr);
+  WalletsFacade* wallets = Wallets();
+  ASSERT_NE(wallets, nullptr);
+  ASSERT_TRUE(IdleGameSaveLoader::IsLoaded());
+
+  player->AddResource(0, 4);
+  player->AddResource(1, 2);
+  wallets->Player().SetAmount(50);
+  wallets->RoundReward().SetAmount(30);
+  IdleGameSaveLoader::SetUpgradeLevel(UpgradesData::PlayerCapacityUpgradeId, 2);
+  const int level = ProgressionInfo::CurrentLevel;
+
+  StateFactory::CreateState<RoundCompletedState>(*game.Runner()->World());
+  game.Frames(2);
+
+  EXPECT_EQ(player->ResourcesAmount(), 0);
+  EXPECT_EQ(player->ResourceAmountOfType(0), 0);
+  EXPECT_EQ(wallets->Player().Amount(), 0) << "the reward moved in is overwritten in the same frame";
+  engine::prefs::Store& store = game.engine.Prefs();
+  EXPECT_EQ(store.GetInt("c_wallet_0", -1), 0);
+  EXPECT_EQ(store.GetInt(ProgressionInfo::CURRENT_LEVEL_SAVE_KEY, -1), level + 1);
+  for (int stored : PreferenceArrays::GetIntArray(store, SavePaths::CurrentUpgradeLevelsKey()))
+    EXPECT_EQ(stored, 0) << "the stored upgrades are reset";
+}
+
+}  // namespace
+}  // namespace mh

@@ -147,10 +147,17 @@ def add_mining(objects):
             stage["active"] = s == 0
             objects.append(stage)
             stages.append({"_parts": [{"ref": stage["id"]}]})
+        # Chips of the rock's colour burst from it at every hit.
+        objects.append(obj(f"{o['id']}_chips", "RockChips", o["id"], (0, rock["size"][1] * 0.6, 0),
+                           [{"type": "ParticleSystem", "mesh": "rock", "material": rock["material"],
+                             "color": rock["color"], "endColor": rock["color"], "size": 0.18, "endSize": 0.05,
+                             "lifetime": 0.5, "speed": 3.5, "spread": 60, "gravity": 9, "burst": 6,
+                             "maxParticles": 24}]))
         o["components"] += [
             {"type": "MineableComponent", "_mineableType": kind},
             {"type": "MineableVisualComponent", "_stages": stages,
              "_navMeshObstacle": {"ref": f"{o['id']}/NavMeshObstacle"},
+             "_mineVFX": {"ref": f"{o['id']}_chips/ParticleSystem"},
              "_resourcesConfig": {"asset": "config/resources_config.json"}},
             {"type": "HealthComponent", "_healthValue": health[kind]}]
         element["_components"] += [{"ref": f"{o['id']}/MineableComponent"},

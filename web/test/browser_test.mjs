@@ -133,21 +133,37 @@ async function main() {
       check(after.stopped === true, "releasing the joystick stops the player");
     }
 
-    // Progress: what the game saved must be read back after a reload.
+    // Progress: what the game saved is read back after a reload. The first launch's gift of money
+    // is in the wallet and saved; a second launch must load it, not give it again.
+    const spawned = () => window.murkhold && window.murkhold.ready && window.murkhold.snapshot().levelAddress
+      && window.murkhold.snapshot().player;
     await page.evaluate(() => window.murkhold.commit());
     const saved = await page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith("murkhold:")).sort());
     const beforeReload = await page.evaluate(() => window.murkhold.snapshot());
     check(saved.length > 0, `the game saved its progress in localStorage (${saved.length} keys)`);
+    check(beforeReload.wallets && beforeReload.wallets[0] > 0, `the first launch put money in the wallet (${beforeReload.wallets})`);
     await page.reload();
-    await waitFor(page, () => window.murkhold && window.murkhold.ready && window.murkhold.snapshot().state !== "Boot");
+    await waitFor(page, spawned);
     const afterReload = await page.evaluate(() => window.murkhold.snapshot());
-    check(JSON.stringify(afterReload.wallets) === JSON.stringify(beforeReload.wallets), "the wallets survive a reload");
+    check(JSON.stringify(afterReload.wallets) === JSON.stringify(beforeReload.wallets), `the wallets survive a reload (${afterReload.wallets})`);
     check(afterReload.level === beforeReload.level, "the level number survives a reload");
-    if (beforeReload.player && afterReload.player)
-      check(JSON.stringify(afterReload.player.inventory) === JSON.stringify(beforeReload.player.inventory),
-        "the player's stack survives a reload");
+    check(JSON.stringify(afterReload.player.inventory) === JSON.stringify(beforeReload.player.inventory),
+      "the player's stack survives a reload");
+    // A value stored by another visit is what the game reads.
+    await page.evaluate(() => { window.murkhold.commit(); localStorage.setItem("murkhold:c_wallet_0", "i:345"); });
+    await page.reload();
+    await waitFor(page, spawned);
+    check((await page.evaluate(() => window.murkhold.snapshot().wallets[0])) === 345, "a stored wallet amount is read back");
 
     check(errors.length === 0, `no console errors${errors.length ? ": " + errors.slice(0, 5).join(" | ") : ""}`);
+
+    // An entry the game cannot read is reported and read as absent; the game still starts.
+    errors.length = 0;
+    await page.evaluate(() => localStorage.setItem("murkhold:c_wallet_0", "i:lots"));
+    await page.reload();
+    await waitFor(page, spawned);
+    check((await page.evaluate(() => window.murkhold.snapshot().wallets[0])) === 0, "an unreadable wallet reads as empty");
+    check(errors.some((text) => text.includes("c_wallet_0")), "the unreadable entry is reported");
   } finally {
     await browser.close();
     server.close();

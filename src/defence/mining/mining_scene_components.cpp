@@ -6,6 +6,7 @@
 #include "platform/content/field_reader.h"
 #include "platform/ecs/world.h"
 #include "platform/navigation/nav_mesh_surface.h"
+#include "platform/render/particle_system.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
 #include "platform/tween/transform_tweens.h"
@@ -34,6 +35,7 @@ void MineableVisualComponent::ReadFields(engine::content::FieldReader& reader) {
     r.ReferenceList("_parts", _stages.emplace_back()._parts);
   });
   reader.Reference("_navMeshObstacle", _navMeshObstacle);
+  reader.Reference("_mineVFX", _mineVFX);
   reader.Reference("_resourcesConfig", _resourcesConfig);
 }
 
@@ -56,11 +58,22 @@ void MineableVisualComponent::SetStage(int index) {
   SetObstacle(index != static_cast<int>(_stages.size()) - 1);
 }
 
+namespace {
+
+// Plays the effect and every effect on the objects below it.
+void PlayWithChildren(engine::SceneObject& object) {
+  for (auto* effect : object.GetComponents<engine::render::ParticleSystem>()) effect->Play();
+  for (engine::Transform* child : object.GetTransform().Children()) PlayWithChildren(child->Object());
+}
+
+}  // namespace
+
 void MineableVisualComponent::OnMine() {
   _punch.Kill(true);
   const engine::Vec3 strength{kPunchStrength, kPunchStrength, kPunchStrength};
   _punch = engine::tween::PunchScale(GetEngine().Extension<engine::tween::TweenRunner>(), GetTransform(), strength,
                                      kPunchDuration, kPunchVibrato, kPunchElasticity);
+  if (_mineVFX) PlayWithChildren(_mineVFX->Owner());
 }
 
 MiningAnimationsEventTrigger::MiningAnimationsEventTrigger() { ExposeMethod("EmitMineEvent", [this] { EmitMineEvent(); }); }

@@ -2,7 +2,7 @@
 // The scene side of mining.
 // - MineableComponent makes its entity a deposit of its type.
 // - MineableVisualComponent shows the deposit's destruction stage (one VisualParts per stage) and
-//   answers hits with a scale punch. SetStage keeps the deposit's navigation obstacle standing
+//   answers hits with a scale punch and its hit effect (played with the effects below it). SetStage keeps the deposit's navigation obstacle standing
 //   except on the last stage (the mined-out look), which walkers may cross; a stage the visual
 //   has no parts for shows nothing and keeps the obstacle.
 // - MiningAnimationsEventTrigger is where a swing animation reports its hit: its exposed method
@@ -20,6 +20,9 @@ class SceneObject;
 }
 namespace engine::navigation {
 class NavMeshObstacle;
+}
+namespace engine::render {
+class ParticleSystem;
 }
 
 namespace mh {
@@ -53,6 +56,7 @@ class MineableVisualComponent : public ViewComponent {
   // A deque: stage records keep their place while the file's references to their parts resolve.
   std::deque<VisualParts> _stages;
   engine::Ref<engine::navigation::NavMeshObstacle> _navMeshObstacle;
+  engine::Ref<engine::render::ParticleSystem> _mineVFX;
   engine::Ref<ResourcesConfig> _resourcesConfig;
 
   static constexpr float kPunchStrength = 0.2f;

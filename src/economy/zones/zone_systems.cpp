@@ -6,6 +6,7 @@
 #include "economy/physics/trigger_exit.h"
 #include "economy/resources/interactor_tags.h"
 #include "economy/zones/zone_components.h"
+#include "economy/upgrades/upgrades_data.h"
 #include "economy/zones/zone_rules.h"
 #include "frame/physics/physics_listeners.h"
 #include "frame/states/game_states.h"
@@ -182,7 +183,9 @@ void InteractionTimerProcessing::Inject(engine::ecs::Injector& in) {
 float InteractionTimerProcessing::FullLength(Entity interactor, const InteractionTimers& timers) {
   if (_world->Has<PlayerInteractorTag>(interactor)) return timers.PlayerTimeUntilActivationWithoutUpgrades;
   if (_world->Has<EmployeeZoneInteractorTag>(interactor)) return timers.CarrierTimeUntilActivationWithoutUpgrades;
-  if (_world->Has<ClientZoneInteractorTag>(interactor)) return timers.ClientTimeUntilActivationWithoutUpgrades;
+  if (_world->Has<ClientZoneInteractorTag>(interactor))
+    return timers.ClientTimeUntilActivationWithoutUpgrades *
+           std::max(0.f, 1.f - 0.01f * UpgradesData::GetUpgradeValue(UpgradesData::ClientInteractionSpeedUpgradeId));
   if (_world->Has<SelfInteractorTag>(interactor)) return timers.AutoResourceSpawnTimeWithoutUpgrades;
   return -1.f;
 }

@@ -3,6 +3,10 @@
 #include <map>
 
 #include "defence/mining/mining_utils.h"
+#include "economy/save_load/idle_game_save_loader.h"
+#include "economy/unlocking/unlockables_config.h"
+#include "economy/upgrades/upgrades_config.h"
+#include "economy/upgrades/upgrades_data.h"
 #include "mining_fixture.h"
 
 namespace mh::mining_test {
@@ -207,6 +211,25 @@ TEST_F(Mine, APickedUpUnitIsStackedWithACellFliesThereStaysAndCanBePaidOn) {
   EXPECT_FALSE(world.Has<OnGroundResourceTag>(unit)) << "never picked up twice";
   // Paying it on: the stack hands it over like any stacked unit.
   EXPECT_EQ(stack->TakeResourceOfType(kIron), unit);
+}
+
+TEST_F(Mine, OnlyThePlayersHitsGainTheMiningAttackUpgrade) {
+  static UnlockablesConfig unlockables;
+  static UpgradesConfig upgrades;
+  const int id = static_cast<int>(UpgradeType::PlayerMiningAttackUpgradeId);
+  upgrades.upgrades = {UpgradesParameters{id, "mining", "", 2.5f, {5, 5, 5}}};
+  IdleGameSaveLoader::Forget();
+  IdleGameSaveLoader::Load(unlockables, upgrades);
+  UpgradesData::Init(upgrades);
+  ASSERT_TRUE(IdleGameSaveLoader::SetUpgradeLevel(id, 2));  // +5
+  Entity forPlayer = Deposit({0, 0, 1.5f});
+  Entity forCarrier = Deposit({10, 0, 1.5f});
+  Miner({0, 0, 0});
+  Miner({10, 0, 0}, false);
+  Frame();
+  IdleGameSaveLoader::Forget();
+  EXPECT_FLOAT_EQ(HealthOf(forPlayer), 90 - 15);
+  EXPECT_FLOAT_EQ(HealthOf(forCarrier), 90 - 10);
 }
 
 }  // namespace mh::mining_test

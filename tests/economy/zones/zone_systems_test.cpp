@@ -1,5 +1,9 @@
 // Presence with hysteresis, one countdown per interactor, leaving, locking and self-interaction.
 #include "economy/resources/role_components.h"
+#include "economy/save_load/idle_game_save_loader.h"
+#include "economy/unlocking/unlockables_config.h"
+#include "economy/upgrades/upgrades_config.h"
+#include "economy/upgrades/upgrades_data.h"
 #include "npc/navigation/navigation_components.h"
 #include "platform/physics/rigidbody.h"
 #include "frame/physics/physics_listeners.h"
@@ -240,6 +244,28 @@ TEST_F(Zones, AnUnlockableBlocksThePlayerMovingThroughAndCountsDownOnceItStops) 
   EXPECT_TRUE(activated.empty()) << "the countdown starts afresh when the player stops";
   Frame();
   EXPECT_EQ(activated, (std::vector<Entity>{player}));
+}
+
+TEST_F(Zones, AClientsCountdownShrinksByItsSpeedUpgradeInPercent) {
+  // Kept for the whole run: the upgrade values are read through these from now on.
+  static UnlockablesConfig unlockables;
+  static UpgradesConfig upgrades;
+  upgrades.upgrades = {UpgradesParameters{UpgradesData::ClientInteractionSpeedUpgradeId, "clients", "", 25, {5, 5}}};
+  IdleGameSaveLoader::Forget();
+  IdleGameSaveLoader::Load(unlockables, upgrades);
+  UpgradesData::Init(upgrades);
+  ASSERT_TRUE(IdleGameSaveLoader::SetUpgradeLevel(UpgradesData::ClientInteractionSpeedUpgradeId, 2));  // 50 %
+  EnterPlay();
+  Entity zone = Zone({0, 0, 0}, 2.f, Lengths(1, 1, 0.5f));
+  Entity client = Interactor<ClientZoneInteractorTag>({0, 0, 0});
+  std::vector<int> activationFrames;
+  for (int frame = 1; frame <= 4; ++frame) {
+    Frame();
+    if (activated == std::vector<Entity>{client}) activationFrames.push_back(frame);
+  }
+  IdleGameSaveLoader::Forget();
+  EXPECT_EQ(activationFrames, (std::vector<int>{2, 4})) << "0.5 s halved";
+  ASSERT_TRUE(world.Has<InteractiveZone>(zone));
 }
 
 }  // namespace mh::zones_test

@@ -1,7 +1,7 @@
 // One rendered frame of the first level at the phone's 540 x 960 with 0, 50 and 200 enemies
 // standing in view, under whatever GL the machine has (llvmpipe here and in CI, where each draw
 // call costs 57 to 115 us). Reports the frame's draw calls, instances and lights beside the time.
-// The game runs from the init scene for 2 s first, so the level and the start screen are there.
+// The game runs from the init scene for 3 s first, so the level and the start screen are there.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -15,6 +15,7 @@
 #include "platform/host/engine_content.h"
 #include "platform/render/offscreen_context.h"
 #include "platform/render/renderer.h"
+#include "platform/render/world_frame.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/ui_root.h"
@@ -35,40 +36,51 @@ engine::SceneObject* FindActive(engine::Engine& engine, const std::string& name)
   return nullptr;
 }
 
+// The game from the init scene, 3 s in, with `enemies` enemy templates standing around the camp;
+// null (with the reason in `error`) when it does not get there.
+std::unique_ptr<engine::Engine> StartGame(int enemies, std::string& error) {
+  auto engine = std::make_unique<engine::Engine>(engine::EngineConfig{AssetsDir(), 1});
+  engine::RegisterEngineContent(engine->Registry());
+  mh::RegisterGameContent(engine->Registry());
+  engine->Extension<engine::ui::UiRoot>().SetScreenSize({kWidth, kHeight});
+  try {
+    engine->LoadSceneNow(0);
+    for (int i = 0; i < 180; ++i) engine->Frame(1.f / 60.f);
+  } catch (const std::exception& e) {
+    error = std::string("the game does not start: ") + e.what();
+    return nullptr;
+  }
+  engine::SceneObject* camp = FindActive(*engine, "Camp");
+  if (!camp) {
+    error = "the level did not spawn";
+    return nullptr;
+  }
+  auto& enemy = engine->Assets().Load<engine::content::Template>("templates/enemy.json");
+  engine::Vec3 centre = camp->GetTransform().Position();
+  for (int i = 0; i < enemies; ++i)
+    for (engine::SceneObject* o : engine->Instantiate(enemy))
+      o->GetTransform().SetPosition(centre + engine::Vec3{-7.f + 1.f * static_cast<float>(i % 15), 0,
+                                                          -5.f + 1.f * static_cast<float>(i / 15)});
+  return engine;
+}
+
 void BM_RenderLevelFrame(benchmark::State& state) {
-  const int enemies = static_cast<int>(state.range(0));
   engine::render::OffscreenContext context(kWidth, kHeight);
   if (!context.ok) {
     state.SkipWithError(("no offscreen GL context: " + context.error).c_str());
     return;
   }
-  engine::Engine engine({AssetsDir(), 1});
-  engine::RegisterEngineContent(engine.Registry());
-  mh::RegisterGameContent(engine.Registry());
-  engine.Extension<engine::ui::UiRoot>().SetScreenSize({kWidth, kHeight});
-  try {
-    engine.LoadSceneNow(0);
-    for (int i = 0; i < 180; ++i) engine.Frame(1.f / 60.f);
-  } catch (const std::exception& e) {
-    state.SkipWithError((std::string("the game does not start: ") + e.what()).c_str());
+  std::string error;
+  std::unique_ptr<engine::Engine> engine = StartGame(static_cast<int>(state.range(0)), error);
+  if (!engine) {
+    state.SkipWithError(error.c_str());
     return;
   }
-  engine::SceneObject* camp = FindActive(engine, "Camp");
-  if (!camp) {
-    state.SkipWithError("the level did not spawn");
-    return;
-  }
-  auto& enemy = engine.Assets().Load<engine::content::Template>("templates/enemy.json");
-  engine::Vec3 centre = camp->GetTransform().Position();
-  for (int i = 0; i < enemies; ++i)
-    for (engine::SceneObject* o : engine.Instantiate(enemy))
-      o->GetTransform().SetPosition(centre + engine::Vec3{-7.f + 1.f * static_cast<float>(i % 15), 0,
-                                                          -5.f + 1.f * static_cast<float>(i / 15)});
-  engine::render::Renderer renderer(engine);
-  renderer.Render(engine, kWidth, kHeight);  // meshes, atlas and shaders made outside the timing
+  engine::render::Renderer renderer(*engine);
+  renderer.Render(*engine, kWidth, kHeight);  // meshes, atlas and shaders made outside the timing
   context.Finish();
   for (auto _ : state) {
-    renderer.Render(engine, kWidth, kHeight);
+    renderer.Render(*engine, kWidth, kHeight);
     context.Finish();
   }
   engine::render::FrameStats stats = renderer.LastFrame();
@@ -79,6 +91,23 @@ void BM_RenderLevelFrame(benchmark::State& state) {
   state.SetLabel(context.GlRenderer());
 }
 
+// The CPU side alone: gathering and batching the world's instances and lights.
+void BM_BuildWorldFrame(benchmark::State& state) {
+  std::string error;
+  std::unique_ptr<engine::Engine> engine = StartGame(static_cast<int>(state.range(0)), error);
+  if (!engine) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  engine::render::WorldFrame frame;
+  for (auto _ : state) {
+    engine::render::BuildWorldFrame(*engine, static_cast<float>(kWidth) / kHeight, frame);
+    benchmark::DoNotOptimize(frame.instances.data());
+  }
+  state.counters["instances"] = static_cast<double>(frame.instances.size());
+}
+
 BENCHMARK(BM_RenderLevelFrame)->Arg(0)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_BuildWorldFrame)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -184,7 +184,9 @@ def level(number, seed, lamp_color, deposit_scale, path_sway):
         obj("ground", "Ground", root, (0, -0.5, 0),
             [{"type": "BoxCollider", "size": [60, 1, 80]},
              mesh("box", [60, 1, 80], [0.3, 0.27, 0.24], "ground")], layer="Ground"),
-        obj("camp", "Camp", root, (camp[0], 0, camp[1]), []),
+        obj("camp", "Camp", root, (camp[0], 0, camp[1]),
+            # The camp's packed-earth floor, a little lighter than the field around it.
+            [mesh("cylinder", [20, 0.01, 20], [0.38, 0.33, 0.27], "ground", center=[0, 0.005, 0])]),
         obj("gate", "Gate", "camp", (0, 0, 12),
             [view(), {"type": "BoxCollider", "center": [0, 1.5, 0], "size": [6, 3, 1]},
              mesh("box", [6, 3, 1], [0.5, 0.34, 0.2], "stone", center=[0, 1.5, 0])], layer="Building"),

@@ -94,7 +94,9 @@ TEST_F(DesktopHost, AScriptedTapInARealWindowStartsTheRound) {
   std::filesystem::path tap = save.Root() / "tap.jsonl";
   std::ofstream(tap) << R"({"t":2,"type":"down","x":270,"y":480})" "\n" R"({"t":2.1,"type":"up","x":270,"y":480})" "\n";
   std::filesystem::path state = save.Root() / "s.json";
-  Result r = Shell("xvfb-run -a -s '-screen 0 1280x1024x24' " +
+  // A real window goes through X11 and D-Bus, whose process-lifetime allocations LeakSanitizer
+  // reports with stacks too short to suppress; our own code's leaks are caught by the headless runs.
+  Result r = Shell("ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" xvfb-run -a -s '-screen 0 1280x1024x24' " +
                    Game("--seconds 5 --input " + tap.string() + " --state-out " + state.string()));
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_NE(r.output.find("Window: 540 x 960 pixels"), std::string::npos) << "it ran in a window:\n" << r.output;

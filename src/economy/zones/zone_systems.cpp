@@ -5,8 +5,8 @@
 
 #include "economy/physics/trigger_exit.h"
 #include "economy/resources/interactor_tags.h"
-#include "economy/zones/zone_components.h"
 #include "economy/upgrades/upgrades_data.h"
+#include "economy/zones/zone_components.h"
 #include "economy/zones/zone_rules.h"
 #include "frame/physics/physics_listeners.h"
 #include "frame/states/game_states.h"

@@ -48,7 +48,10 @@ void MeshRenderer::ReadFields(content::FieldReader& reader) {
 
 void MeshRenderer::OnEnable() {
   // References resolve after the whole file is read; the first enable sees the authored one.
-  if (!defaultMaterial) defaultMaterial = material;
+  if (!_defaultKept) {
+    defaultMaterial = material;
+    _defaultKept = true;
+  }
   GetEngine().Extension<MeshRendererList>().enabled.push_back(this);
 }
 

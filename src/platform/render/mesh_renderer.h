@@ -40,6 +40,9 @@ class MeshRenderer : public Component {
  protected:
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  bool _defaultKept = false;
 };
 
 // The enabled mesh renderers of one engine, in the order they were enabled.

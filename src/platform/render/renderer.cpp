@@ -21,10 +21,10 @@
 namespace engine::render {
 namespace {
 
-GLuint Compile(GLenum stage, const char* body, std::string& error) {
+GLuint Compile(GLenum stage, const char* body, const std::string& defines, std::string& error) {
   GLuint shader = glCreateShader(stage);
-  const char* sources[2] = {kShaderVersion, body};
-  glShaderSource(shader, 2, sources, nullptr);
+  const char* sources[3] = {kShaderVersion, defines.c_str(), body};
+  glShaderSource(shader, 3, sources, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -38,8 +38,8 @@ GLuint Compile(GLenum stage, const char* body, std::string& error) {
   return shader;
 }
 
-GLuint Link(const char* vertex, const char* fragment, std::string& error) {
-  GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error), fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
+GLuint Link(const char* vertex, const char* fragment, std::string& error, const std::string& defines = "") {
+  GLuint vs = Compile(GL_VERTEX_SHADER, vertex, defines, error), fs = Compile(GL_FRAGMENT_SHADER, fragment, defines, error);
   if (!vs || !fs) {
     if (vs) glDeleteShader(vs);
     if (fs) glDeleteShader(fs);
@@ -63,6 +63,13 @@ GLuint Link(const char* vertex, const char* fragment, std::string& error) {
   return program;
 }
 
+// The mesh program for one light count, with its uniforms.
+struct MeshProgram {
+  GLuint program = 0;
+  GLint uViewProjection = -1, uAmbient = -1, uLightPositionRange = -1, uLightColor = -1, uCameraPosition = -1,
+        uEmissive = -1, uLit = -1, uHighlight = -1, uHighlightColor = -1, uHitFlash = -1, uFlashColor = -1;
+};
+
 struct GpuMesh {
   GLuint vao = 0, vertices = 0, indices = 0;
   GLsizei indexCount = 0;
@@ -74,10 +81,8 @@ const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(byt
 
 struct Renderer::Gpu {
   bool failed = false;
-  GLuint meshProgram = 0, shadowProgram = 0, uiProgram = 0;
-  GLint uViewProjection = -1, uAmbient = -1, uLightCount = -1, uLightPositionRange = -1, uLightColor = -1,
-        uCameraPosition = -1, uEmissive = -1, uLit = -1, uHighlight = -1, uHighlightColor = -1, uHitFlash = -1,
-        uFlashColor = -1;
+  MeshProgram meshPrograms[kMaxLights + 1];  // by light count, built on first use
+  GLuint shadowProgram = 0, uiProgram = 0;
   GLint uShadowViewProjection = -1, uShadowStrength = -1;
   GLint uScreen = -1, uAtlas = -1;
   std::map<std::pair<int, int>, GpuMesh> meshes;  // by kind and variant
@@ -90,32 +95,21 @@ struct Renderer::Gpu {
   UiBatch ui;
 
   bool Init();
+  // Null (logged) when the program does not build.
+  const MeshProgram* MeshProgramFor(int lights);
   GpuMesh& Mesh(MeshKind kind, int variant);
   void Release();
 };
 
 bool Renderer::Gpu::Init() {
   std::string error;
-  meshProgram = Link(shaders::kMeshVertex, shaders::kMeshFragment, error);
   shadowProgram = Link(shaders::kShadowVertex, shaders::kShadowFragment, error);
   uiProgram = Link(shaders::kUiVertex, shaders::kUiFragment, error);
-  if (!meshProgram || !shadowProgram || !uiProgram) {
-    log::Error("Renderer: a shader does not build, nothing will be drawn: " + error);
+  if (!shadowProgram || !uiProgram || !MeshProgramFor(0)) {
+    if (!error.empty()) log::Error("Renderer: a shader does not build, nothing will be drawn: " + error);
     return false;
   }
   auto u = [](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
-  uViewProjection = u(meshProgram, "uViewProjection");
-  uAmbient = u(meshProgram, "uAmbient");
-  uLightCount = u(meshProgram, "uLightCount");
-  uLightPositionRange = u(meshProgram, "uLightPositionRange");
-  uLightColor = u(meshProgram, "uLightColor");
-  uCameraPosition = u(meshProgram, "uCameraPosition");
-  uEmissive = u(meshProgram, "uEmissive");
-  uLit = u(meshProgram, "uLit");
-  uHighlight = u(meshProgram, "uHighlight");
-  uHighlightColor = u(meshProgram, "uHighlightColor");
-  uHitFlash = u(meshProgram, "uHitFlash");
-  uFlashColor = u(meshProgram, "uFlashColor");
   uShadowViewProjection = u(shadowProgram, "uViewProjection");
   uShadowStrength = u(shadowProgram, "uStrength");
   uScreen = u(uiProgram, "uScreen");
@@ -159,6 +153,31 @@ bool Renderer::Gpu::Init() {
   return true;
 }
 
+const MeshProgram* Renderer::Gpu::MeshProgramFor(int lights) {
+  MeshProgram& m = meshPrograms[lights];
+  if (m.program) return &m;
+  std::string error;
+  m.program = Link(shaders::kMeshVertex, shaders::kMeshFragment, error, "#define LIGHT_COUNT " + std::to_string(lights) + "\n");
+  if (!m.program) {
+    log::Error("Renderer: a shader does not build, nothing will be drawn: " + error);
+    failed = true;
+    return nullptr;
+  }
+  auto u = [&m](const char* name) { return glGetUniformLocation(m.program, name); };
+  m.uViewProjection = u("uViewProjection");
+  m.uAmbient = u("uAmbient");
+  m.uLightPositionRange = u("uLightPositionRange");
+  m.uLightColor = u("uLightColor");
+  m.uCameraPosition = u("uCameraPosition");
+  m.uEmissive = u("uEmissive");
+  m.uLit = u("uLit");
+  m.uHighlight = u("uHighlight");
+  m.uHighlightColor = u("uHighlightColor");
+  m.uHitFlash = u("uHitFlash");
+  m.uFlashColor = u("uFlashColor");
+  return &m;
+}
+
 GpuMesh& Renderer::Gpu::Mesh(MeshKind kind, int variant) {
   auto key = std::make_pair(static_cast<int>(kind), variant);
   auto found = meshes.find(key);
@@ -200,14 +219,16 @@ void Renderer::Gpu::Release() {
   GLuint arrays[] = {shadowVao, uiVao};
   glDeleteVertexArrays(2, arrays);
   if (atlasTexture) glDeleteTextures(1, &atlasTexture);
-  for (GLuint p : {meshProgram, shadowProgram, uiProgram})
+  for (MeshProgram& m : meshPrograms)
+    if (m.program) glDeleteProgram(m.program);
+  for (GLuint p : {shadowProgram, uiProgram})
     if (p) glDeleteProgram(p);
 }
 
 Renderer::Renderer(Engine& engine) : _engine(&engine) {}
 
 Renderer::~Renderer() {
-  if (_gpu && !_gpu->failed) _gpu->Release();
+  if (_gpu) _gpu->Release();  // names never made are 0, which GL ignores
 }
 
 void Renderer::Render(Engine& engine, int width, int height) {
@@ -230,7 +251,9 @@ void Renderer::Render(Engine& engine, int width, int height) {
   glClearColor(f.clearColor.x, f.clearColor.y, f.clearColor.z, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   _last.culled = f.culled;
-  if (f.hasCamera && !f.batches.empty()) {
+  const MeshProgram* mesh = f.hasCamera && !f.batches.empty() ? g.MeshProgramFor(static_cast<int>(f.lights.size())) : nullptr;
+  if (g.failed) return;
+  if (mesh) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
@@ -239,10 +262,10 @@ void Renderer::Render(Engine& engine, int width, int height) {
     // view flips z into GL's right-handed view space, which mirrors them to clockwise on screen.
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
-    glUseProgram(g.meshProgram);
-    glUniformMatrix4fv(g.uViewProjection, 1, GL_FALSE, f.viewProjection.m.data());
-    glUniform3f(g.uAmbient, f.ambient.x, f.ambient.y, f.ambient.z);
-    glUniform3f(g.uCameraPosition, f.cameraPosition.x, f.cameraPosition.y, f.cameraPosition.z);
+    glUseProgram(mesh->program);
+    glUniformMatrix4fv(mesh->uViewProjection, 1, GL_FALSE, f.viewProjection.m.data());
+    glUniform3f(mesh->uAmbient, f.ambient.x, f.ambient.y, f.ambient.z);
+    glUniform3f(mesh->uCameraPosition, f.cameraPosition.x, f.cameraPosition.y, f.cameraPosition.z);
     float positions[kMaxLights * 4] = {}, colours[kMaxLights * 3] = {};
     for (std::size_t i = 0; i < f.lights.size(); ++i) {
       const LightData& l = f.lights[i];
@@ -254,9 +277,10 @@ void Renderer::Render(Engine& engine, int width, int height) {
       colours[i * 3 + 1] = l.color.y;
       colours[i * 3 + 2] = l.color.z;
     }
-    glUniform1i(g.uLightCount, static_cast<GLint>(f.lights.size()));
-    glUniform4fv(g.uLightPositionRange, kMaxLights, positions);
-    glUniform3fv(g.uLightColor, kMaxLights, colours);
+    if (!f.lights.empty()) {
+      glUniform4fv(mesh->uLightPositionRange, static_cast<GLsizei>(f.lights.size()), positions);
+      glUniform3fv(mesh->uLightColor, static_cast<GLsizei>(f.lights.size()), colours);
+    }
     glBindBuffer(GL_ARRAY_BUFFER, g.instanceBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(f.instances.size() * sizeof(InstanceData)),
                  f.instances.data(), GL_STREAM_DRAW);
@@ -274,12 +298,12 @@ void Renderer::Render(Engine& engine, int width, int height) {
         current = b.material;
         static const Material kDefault;
         const Material& mat = b.material ? *b.material : kDefault;
-        glUniform3f(g.uEmissive, mat.emissive.x, mat.emissive.y, mat.emissive.z);
-        glUniform1f(g.uLit, mat.lit ? 1.f : 0.f);
-        glUniform1f(g.uHighlight, mat.highlight);
-        glUniform3f(g.uHighlightColor, mat.highlightColor.x, mat.highlightColor.y, mat.highlightColor.z);
-        glUniform1f(g.uHitFlash, mat.hitFlash);
-        glUniform3f(g.uFlashColor, mat.flashColor.x, mat.flashColor.y, mat.flashColor.z);
+        glUniform3f(mesh->uEmissive, mat.emissive.x, mat.emissive.y, mat.emissive.z);
+        glUniform1f(mesh->uLit, mat.lit ? 1.f : 0.f);
+        glUniform1f(mesh->uHighlight, mat.highlight);
+        glUniform3f(mesh->uHighlightColor, mat.highlightColor.x, mat.highlightColor.y, mat.highlightColor.z);
+        glUniform1f(mesh->uHitFlash, mat.hitFlash);
+        glUniform3f(mesh->uFlashColor, mat.flashColor.x, mat.flashColor.y, mat.flashColor.z);
       }
       glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(b.count));
       ++_last.drawCalls;

@@ -2,7 +2,8 @@
 // Draws an engine's frame into the current GL context's bound framebuffer: the world through the
 // main camera, then the UI over it. GL 3.3 core, GLES 3.0 and WebGL2 alike (see gl.h).
 // - World: one instanced draw call per batch of one mesh and one material (world_frame.h), one
-//   for all blob shadows; lights go in as uniforms (up to kMaxLights, nearest the camera).
+//   for all blob shadows; lights go in as uniforms (up to kMaxLights, nearest the camera), to a
+//   program built for that many lights on first use (fixed loops cost far less in software GL).
 //   Lit surfaces outside every light get only the near-black ambient of RenderSettings.
 // - UI: one draw call for everything (ui_batch.h), laid out against UiRoot's screen size and
 //   stretched over the framebuffer; glyphs are baked at the size they appear in the framebuffer.

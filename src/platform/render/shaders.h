@@ -33,9 +33,10 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec3 vColor;
 uniform vec3 uAmbient;
-uniform int uLightCount;
-uniform vec4 uLightPositionRange[16];
-uniform vec3 uLightColor[16];
+// LIGHT_COUNT is defined in front of this body: one program per count, so that the loop below
+// has a fixed length and unrolls (software GL pays dearly for loops over uniform arrays).
+uniform vec4 uLightPositionRange[LIGHT_COUNT + 1];
+uniform vec3 uLightColor[LIGHT_COUNT + 1];
 uniform vec3 uCameraPosition;
 uniform vec3 uEmissive;
 uniform float uLit;
@@ -47,8 +48,7 @@ out vec4 fragColor;
 void main() {
   vec3 n = normalize(vNormal);
   vec3 light = uAmbient;
-  for (int i = 0; i < 16; ++i) {
-    if (i >= uLightCount) break;
+  for (int i = 0; i < LIGHT_COUNT; ++i) {
     vec3 d = uLightPositionRange[i].xyz - vWorld;
     float dist2 = dot(d, d);
     float r = uLightPositionRange[i].w;

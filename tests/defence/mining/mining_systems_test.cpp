@@ -3,6 +3,7 @@
 #include <map>
 
 #include "defence/mining/mining_utils.h"
+#include "platform/render/particle_system.h"
 #include "economy/save_load/idle_game_save_loader.h"
 #include "economy/unlocking/unlockables_config.h"
 #include "economy/upgrades/upgrades_config.h"
@@ -127,6 +128,23 @@ TEST_F(Mine, TheDepositBreaksInStagesDropsAtEachAndGrowsBackAfterItsCooldown) {
   EXPECT_FALSE(depositVisual->_stages[3]._parts[0]->ActiveSelf());
   Frame();
   EXPECT_GT(swings[player]->swings, swingsWhenMinedOut) << "a target again";
+}
+
+TEST_F(Mine, AHitPunchesTheDepositAndPlaysItsEffectWithTheEffectsBelowIt) {
+  Entity deposit = Deposit({0, 0, 1.5f});
+  engine::SceneObject& chips = Object("chips", {}, world.Get<SceneView>(deposit).SceneObject.Get());
+  auto& effect = chips.AddComponent<engine::render::ParticleSystem>();
+  effect.burst = 3;
+  auto& dust = Object("dust", {}, &chips).AddComponent<engine::render::ParticleSystem>();
+  dust.burst = 2;
+  depositVisual->_mineVFX = &effect;
+  Miner({0, 0, 0});
+  EXPECT_FALSE(effect.IsPlaying());
+  Frame();
+  EXPECT_TRUE(effect.IsAlive());
+  EXPECT_TRUE(dust.IsAlive()) << "played with its parent";
+  engine.Frame(0.05f);
+  EXPECT_NE(world.Get<SceneView>(deposit).SceneTransform->localScale.x, 1.f) << "the punch is running";
 }
 
 TEST_F(Mine, AHitPastTwoStageBoundariesDropsTheUnitsOfBoth) {

@@ -117,3 +117,21 @@ TEST(RenderContentTest, BadFieldsFailNamingTheFileAndTheField) {
 
 }  // namespace
 }  // namespace rendertest
+
+namespace rendertest {
+namespace {
+
+TEST(MeshRendererTest, TheDefaultMaterialStaysTheAuthoredOneThroughSwapsAndReEnables) {
+  RenderScene scene;
+  MeshRenderer& plain = scene.MakeShape("plain", MeshKind::Box, {0, 0, 0}, Vec3::One());
+  Material& flash = scene.LoadMaterial("flash");
+  EXPECT_EQ(plain.defaultMaterial.Get(), nullptr);
+  plain.SetMaterial(&flash);
+  plain.Owner().SetActive(false);
+  plain.Owner().SetActive(true);
+  EXPECT_EQ(plain.material.Get(), &flash);
+  EXPECT_EQ(plain.defaultMaterial.Get(), nullptr) << "a swap while enabled is not the authored look";
+}
+
+}  // namespace
+}  // namespace rendertest

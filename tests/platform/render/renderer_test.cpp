@@ -40,6 +40,33 @@ TEST(RendererTest, ALightMakesACircleOnTheGroundAndTheRestStaysNearBlack) {
   EXPECT_LT(far, 0.03f);
 }
 
+TEST(RendererTest, LightsComingAndGoingAreAllDrawn) {
+  RenderScene scene;
+  camera::Camera& cam = scene.MakeCamera({0, 14, -10}, {0, 0, 2});
+  scene.MakeSettings(Vec3::Zero());
+  scene.MakeGround({0.6f, 0.6f, 0.6f});
+  Frame frame(scene, kW, kH);
+  RENDERTEST_REQUIRE_GL(frame);
+  auto at = [&](const Image& image, Vec3 world) {
+    Vec3 s = cam.WorldToScreenPoint(world, kW, kH);
+    return image.PatchMedian(s.x, s.y, 2);
+  };
+  EXPECT_LT(at(frame.Render(), {0, 0, 0}), 0.02f) << "no light at all";
+  Light& first = scene.MakeLight({-3, 0.5f, 0}, 3, 1.5f);
+  Image one = frame.Render();
+  scene.MakeLight({3, 0.5f, 4}, 3, 1.5f);
+  Image two = frame.Render();
+  EXPECT_GT(at(one, {-3, 0, 0}), 0.3f);
+  EXPECT_LT(at(one, {3, 0, 4}), 0.02f);
+  EXPECT_GT(at(two, {-3, 0, 0}), 0.3f);
+  EXPECT_GT(at(two, {3, 0, 4}), 0.3f);
+  EXPECT_EQ(frame.renderer->LastFrame().lights, 2);
+  first.SetEnabled(false);
+  Image back = frame.Render();
+  EXPECT_LT(at(back, {-3, 0, 0}), 0.02f);
+  EXPECT_GT(at(back, {3, 0, 4}), 0.3f);
+}
+
 TEST(RendererTest, UnlitAndHitFlashMaterialsShowInTheDark) {
   RenderScene scene;
   camera::Camera& cam = scene.MakeCamera({0, 8, -8}, {0, 0, 0});

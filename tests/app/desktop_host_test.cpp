@@ -1,7 +1,6 @@
 // The desktop host as a player or a script meets it: a real window under a virtual X display
 // driven by a scripted tap, screenshots written as PNG files of the asked size, and refused sizes.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,33 +8,14 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "support/shell.h"
 #include "support/temp_assets.h"
 
 namespace {
 
-struct Result {
-  int status = -1;
-  std::string output;  // stdout and stderr together
-};
-
-Result Shell(const std::string& command) {
-  Result result;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return result;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
-  int raw = pclose(pipe);
-  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return result;
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testsupport::ReadFile;
+using testsupport::Shell;
+using Result = testsupport::ShellResult;
 
 // Width and height from a PNG's header, or {0, 0} when the file is no PNG.
 std::pair<uint32_t, uint32_t> PngSize(const std::string& bytes) {

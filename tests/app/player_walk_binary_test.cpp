@@ -2,13 +2,12 @@
 // screen walks it forward (+z, away from the camera), a wall in the way stops it, and releasing
 // the joystick marks it stopped. The snapshot's player.position and player.stopped show it.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "support/shell.h"
 #include "support/temp_assets.h"
 
 namespace {
@@ -34,17 +33,12 @@ class PlayerWalkBinary : public ::testing::Test {
     files.Write("drag.jsonl", input.str());
     const auto state = files.Root() / "s.json";
     std::filesystem::remove_all(files.Root() / "save");
-    std::string command = std::string(MURKHOLD_BINARY) + " --headless --seconds " + std::to_string(seconds) +
-                          " --input " + (files.Root() / "drag.jsonl").string() + " --state-out " + state.string() +
-                          " --save-dir " + (files.Root() / "save").string() + " 2>&1";
+    testsupport::ShellResult result = testsupport::RunGame(
+        "--headless --seconds " + std::to_string(seconds) + " --input " + (files.Root() / "drag.jsonl").string() +
+        " --state-out " + state.string() + " --save-dir " + (files.Root() / "save").string());
     GameRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.status = result.status;
+    run.output = result.output;
     std::ifstream in(state);
     if (in) run.snapshot = nlohmann::json::parse(in, nullptr, false);
     return run;

@@ -1,43 +1,23 @@
 // The game binary restores the wallets from its save folder on every launch.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "support/shell.h"
 #include "support/temp_assets.h"
 
 namespace {
 
 int RunGame(const std::string& args, std::string& output) {
-  std::string command = std::string(MURKHOLD_BINARY) + " " + args + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return -1;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-  int raw = pclose(pipe);
-  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  testsupport::ShellResult result = testsupport::RunGame(args);
+  output += result.output;
+  return result.status;
 }
 
-nlohmann::json Snapshot(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return nlohmann::json::parse(text.str());
-}
+nlohmann::json Snapshot(const std::filesystem::path& path) { return nlohmann::json::parse(testsupport::ReadFile(path)); }
 
 std::string Sqlite(const std::filesystem::path& db, const std::string& sql) {
-  std::string out;
-  FILE* pipe = popen(("sqlite3 " + db.string() + " \"" + sql + "\"").c_str(), "r");
-  if (!pipe) return out;
-  char buffer[256];
-  std::size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  pclose(pipe);
-  return out;
+  return testsupport::Shell("sqlite3 " + db.string() + " \"" + sql + "\"").output;
 }
 
 TEST(WalletBinary, TheSavedPlayersMoneyIsBackAfterARestartAndTheRoundRewardStartsAtZero) {

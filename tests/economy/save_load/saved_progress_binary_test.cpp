@@ -2,34 +2,19 @@
 // store edited by the sqlite3 command is read in the stored formats; damaged values under every
 // key of the economy (and its neighbours') never stop the game from starting.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
+#include "support/shell.h"
 #include "support/temp_assets.h"
 
 namespace {
 
-struct Result {
-  int status = -1;
-  std::string output;
-};
-
-Result Shell(const std::string& command) {
-  Result result;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return result;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
-  const int raw = pclose(pipe);
-  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return result;
-}
+using testsupport::Shell;
+using Result = testsupport::ShellResult;
 
 class SavedProgressBinary : public ::testing::Test {
  protected:

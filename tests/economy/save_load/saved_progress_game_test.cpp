@@ -2,7 +2,6 @@
 // in the stored formats; damaged values never stop the game; inventories survive quitting and
 // starting again with the same save folder, units and all.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <fstream>
@@ -21,21 +20,16 @@
 #include "platform/prefs/sqlite_store.h"
 #include "services/currency/wallet.h"
 #include "support/game_scene.h"
+#include "support/shell.h"
 #include "support/temp_assets.h"
 
 namespace mh {
 namespace {
 
 int RunCommand(const std::string& command, std::string* output = nullptr) {
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return -1;
-  char buffer[4096];
-  std::size_t n;
-  std::string text;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
-  const int raw = pclose(pipe);
-  if (output) *output = text;
-  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  testsupport::ShellResult result = testsupport::Shell(command);
+  if (output) *output = result.output;
+  return result.status;
 }
 
 // Writes prefs.sqlite with Python's own sqlite3, base64 and struct modules: an encoder that shares

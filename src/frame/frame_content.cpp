@@ -24,6 +24,7 @@
 #include "frame/views/view_hub_provider.h"
 #include "platform/content/registry.h"
 #include "screens/hud/fade.h"
+#include "screens/hud/hud_content.h"
 #include "screens/hud/state_buttons.h"
 #include "screens/ui_core/screen_content.h"
 #include "screens/levels/animated_level_loading_view.h"
@@ -63,6 +64,7 @@ void RegisterGameContent(engine::content::ContentRegistry& registry) {
   RegisterHealthContent(registry);
   RegisterCurrencyContent(registry);
   RegisterMiningContent(registry);
+  RegisterHudContent(registry);
   RegisterLevelListContent(registry);
 
   RegisterScreenContent(registry);

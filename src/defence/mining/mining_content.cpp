@@ -1,6 +1,7 @@
 #include "defence/mining/mining_content.h"
 
 #include "defence/mining/mining_scene_components.h"
+#include "defence/mining/player_resources_ui.h"
 #include "defence/player/player_visual_component.h"
 #include "platform/content/registry.h"
 
@@ -10,6 +11,7 @@ void RegisterMiningContent(engine::content::ContentRegistry& registry) {
   registry.RegisterComponent<MineableComponent>("MineableComponent");
   registry.RegisterComponent<MineableVisualComponent>("MineableVisualComponent");
   registry.RegisterComponent<MiningAnimationsEventTrigger>("MiningAnimationsEventTrigger");
+  registry.RegisterComponent<PlayerResourcesUI>("PlayerResourcesUI");
   registry.RegisterComponent<PlayerVisualComponent>("PlayerVisualComponent");
 }
 

@@ -7,6 +7,7 @@
 #include "defence/health/health_systems.h"
 #include "defence/mining/mining_components.h"
 #include "defence/mining/mining_systems.h"
+#include "defence/mining/player_resources_ui.h"
 #include "defence/player/player_load_processing.h"
 #include "economy/resources/resources_config.h"
 #include "frame/lifetime/timed_destruction_systems.h"
@@ -54,6 +55,7 @@ std::unique_ptr<engine::ecs::SystemCollection> MurkholdProvider::GetSystems(engi
   systems->Add<OnRoundCompletedEnter>();  // 64
   systems->Add<OnRoundFailedEnter>();     // 65
   systems->Add<TimedDestructorSystem>();  // 66
+  systems->Add<PlayerInventoryUIUpdating>();  // 77
 
   endFrame.DelHere<StateEnter>();
   endFrame.DelHere<UpdateMineableSignal>().DelHere<MineEventSignal>();

@@ -24,7 +24,7 @@ float MeshRenderer::BlobShadowRadius() const {
   return 0.65f * std::max(std::fabs(size.x * scale.x), std::fabs(size.z * scale.z));
 }
 
-void MeshRenderer::ReadFields(content::FieldReader& reader) {
+void ReadMeshFields(content::FieldReader& reader, MeshKind& mesh, int& variant) {
   std::string kind = MeshKindName(mesh);
   reader.String("mesh", kind);
   bool known = false;
@@ -37,6 +37,10 @@ void MeshRenderer::ReadFields(content::FieldReader& reader) {
   reader.Int("variant", variant);
   if (variant < 0 || variant >= kRockVariants)
     reader.Fail("variant", "expected 0.." + std::to_string(kRockVariants - 1));
+}
+
+void MeshRenderer::ReadFields(content::FieldReader& reader) {
+  ReadMeshFields(reader, mesh, variant);
   reader.Vector3("size", size);
   if (size.x < 0 || size.y < 0 || size.z < 0) reader.Fail("size", "expected components >= 0");
   reader.Vector3("center", center);

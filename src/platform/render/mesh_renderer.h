@@ -54,5 +54,7 @@ class MeshRendererList {
 
 // "box", "cylinder", "sphere", "capsule", "rock", "plane".
 [[nodiscard]] const char* MeshKindName(MeshKind kind);
+// Reads the authored "mesh" (by name) and "variant" fields, failing on unknown ones.
+void ReadMeshFields(content::FieldReader& reader, MeshKind& mesh, int& variant);
 
 }  // namespace engine::render

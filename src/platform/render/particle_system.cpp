@@ -22,17 +22,7 @@ void NonNegative(content::FieldReader& reader, const char* key, float& value) {
 }  // namespace
 
 void ParticleSystem::ReadFields(content::FieldReader& reader) {
-  std::string kind = MeshKindName(mesh);
-  reader.String("mesh", kind);
-  bool known = false;
-  for (int i = 0; i < kMeshKindCount; ++i)
-    if (kind == MeshKindName(static_cast<MeshKind>(i))) {
-      mesh = static_cast<MeshKind>(i);
-      known = true;
-    }
-  if (!known) reader.Fail("mesh", "unknown mesh \"" + kind + "\" (box, cylinder, sphere, capsule, rock, plane)");
-  reader.Int("variant", variant);
-  if (variant < 0 || variant >= kRockVariants) reader.Fail("variant", "expected 0.." + std::to_string(kRockVariants - 1));
+  ReadMeshFields(reader, mesh, variant);
   reader.Reference("material", material);
   reader.Vector3("color", color);
   endColor = color;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "economy/resources/resources_config.h"
 #include "platform/content/asset_database.h"

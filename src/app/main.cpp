@@ -30,6 +30,7 @@
 #include "platform/log/log.h"
 #include "platform/prefs/sqlite_store.h"
 #include "platform/render/offscreen_context.h"
+#include "platform/publisher/publisher.h"
 #include "platform/render/png.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/engine.h"
@@ -156,6 +157,8 @@ int Run(const mh::app::Options& options) {
   mh::RegisterGameContent(engine.Registry());
   std::filesystem::path saveDir = options.saveDir.empty() ? DefaultSaveDir() : std::filesystem::path(options.saveDir);
   engine.SetPrefs(engine::prefs::SqliteStore::Open(saveDir));
+  engine.Extension<engine::publisher::Publisher>().SetSink(
+      engine::publisher::JsonLinesFile((saveDir / "analytics.jsonl").string()));
   if (options.printSystems)
     engine.SetSceneLoadedHook([&engine](engine::Scene& scene) { PrintSystemsWhenBuilt(engine, scene); });
 

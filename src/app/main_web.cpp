@@ -19,6 +19,7 @@
 #include "platform/host/web/web_host.h"
 #include "platform/log/log.h"
 #include "platform/prefs/local_storage_store.h"
+#include "platform/publisher/publisher.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/engine.h"
 
@@ -41,6 +42,9 @@ EM_JS(void, web_report_failure, (const char* text), {
   console.error("murkhold: " + message);
   if (Module.onFailure) Module.onFailure(message);
 });
+
+// Analytics lines go to the console in the form the desktop writes to analytics.jsonl.
+EM_JS(void, web_analytics_line, (const char* line), { console.log("analytics " + UTF8ToString(line)); });
 
 void Fail(const std::string& text) {
   web_report_failure(text.c_str());
@@ -105,6 +109,10 @@ int main() {
     engine::RegisterEngineContent(engine.Registry());
     mh::RegisterGameContent(engine.Registry());
     engine.SetPrefs(engine::prefs::LocalStorageStore::Open());
+    engine.Extension<engine::publisher::Publisher>().SetSink([](std::string_view line) {
+      web_analytics_line(std::string(line).c_str());
+      return true;
+    });
     if (!game->host.Open(engine)) {
       web_report_failure(game->host.Error().c_str());
       return 1;

@@ -103,7 +103,7 @@ SimpleCounter* ResourcesCounter::CreateCounter(int resourceId) {
     return nullptr;
   }
   if (auto* rect = counter->Owner().GetComponent<engine::ui::RectTransform>())
-    rect->anchoredPosition.x += static_cast<float>(index) * rect->sizeDelta.x;
+    rect->anchoredPosition.y -= static_cast<float>(index) * rect->sizeDelta.y;
   if (const ResourcesConfig* config = _resourcesConfig.Get())
     if (const ResourceParameters* parameters = config->GetResourceParameters(resourceId))
       counter->SetIcon(parameters->resourceIcon);

@@ -2,7 +2,8 @@
 // A row of resource counters (icon + number per resource type), made from a SimpleCounter
 // template under a parent rect.
 // - A counter is created on first use, one per resource id, in the order of first use; counter n
-//   (from 0) stands n template widths to the right of the template's own position.
+//   (from 0) stands n template heights below the template's own position (a column that grows
+//   down from the top; a hidden counter keeps its place).
 // - Its icon is the resource's `resourceIcon` from the resources configuration, tinted with the
 //   row's icon colour for that id when one is authored (sprites the renderer does not know are
 //   drawn as a plain rect of that colour).

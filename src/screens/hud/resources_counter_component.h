@@ -35,6 +35,8 @@ class ResourcesCounterComponent : public ViewComponent {
   // Null before entity initialisation.
   [[nodiscard]] ResourcesCounter* Counters() const { return _counters.get(); }
   [[nodiscard]] engine::ui::Image* FillingImage() const { return _fillingImage.Get(); }
+  // Content setter, for panels made in code.
+  void SetImage(engine::ui::Image& image) { _fillingImage = &image; }
 
  private:
   engine::Ref<engine::SceneObject> _parent;

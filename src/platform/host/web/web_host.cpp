@@ -27,6 +27,14 @@ EM_JS(void, web_vibrate, (int milliseconds), {
   if (navigator.vibrate) navigator.vibrate(milliseconds);
 });
 
+// Plays on/off durations; a browser's motor has one strength, so the pattern carries the feel.
+EM_JS(void, web_vibrate_pattern, (const int* milliseconds, int count), {
+  if (!navigator.vibrate) return;
+  const pattern = [];
+  for (let i = 0; i < count; ++i) pattern.push(HEAP32[(milliseconds >> 2) + i]);
+  navigator.vibrate(pattern);
+});
+
 std::string DecodeComponent(const std::string& text) {
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -48,6 +56,12 @@ class WebHaptics final : public Haptics {
   void Vibrate() override {
     ++_count;
     web_vibrate(40);
+  }
+  void Play(HapticPreset preset) override {
+    ++_count;
+    _played.push_back(preset);
+    const HapticPattern& pattern = PatternOf(preset);
+    web_vibrate_pattern(pattern.milliseconds.data(), static_cast<int>(pattern.milliseconds.size()));
   }
 };
 

@@ -168,6 +168,7 @@ TEST_F(GameBinary, PrintSystemsListsTheCollectionsInRunOrderAndExits) {
       "UpdateSystems\tMHGame\tOnRoundCompletedEnter\n"
       "UpdateSystems\tMHGame\tOnRoundFailedEnter\n"
       "UpdateSystems\tMHGame\tTimedDestructorSystem\n"
+      "UpdateSystems\tMHGame\tPlayerInventoryUIUpdating\n"
       "UpdateSystems\tLevelSpawner\tremove:LevelSpawnedSignal\n"
       "UpdateSystems\tLevelSpawner\tStreamedLevelSpawner\n"
       "UpdateSystems\tLevelSpawner\tremove:SpawnLevelSignal\n"

@@ -63,7 +63,7 @@ bool ResourceCounterShown(int resourceAmount, bool turnOffOnZero) {
 ResourcesCounter::ResourcesCounter(engine::content::Template* counterTemplate, engine::Transform* parentTransform,
                                    ResourcesConfig* resourcesConfig, std::vector<ResourceIconColor> iconColors)
     : _counterTemplate(counterTemplate),
-      _parentTransform(parentTransform),
+      _parentObject(parentTransform ? &parentTransform->Object() : nullptr),
       _resourcesConfig(resourcesConfig),
       _iconColors(std::move(iconColors)) {}
 
@@ -85,15 +85,18 @@ void ResourcesCounter::SetCounter(int resourceId, int resourceAmount, engine::ui
 SimpleCounter* ResourcesCounter::CreateCounter(int resourceId) {
   // Remembered even when it fails, so a bad template is reported once per id, not every frame.
   engine::Ref<SimpleCounter>& slot = _counters[resourceId];
-  const std::size_t index = _order.size();
-  _order.push_back(resourceId);
+  // A counter made again for the same id takes the id's place in the column.
+  auto place = std::find(_order.begin(), _order.end(), resourceId);
+  const auto index = static_cast<std::size_t>(place - _order.begin());
+  if (place == _order.end()) _order.push_back(resourceId);
   engine::content::Template* templ = _counterTemplate.Get();
-  if (!templ || !_parentTransform) {
+  engine::SceneObject* parent = _parentObject.Get();
+  if (!templ || !parent) {
     engine::log::Error("ResourcesCounter: no counter template or parent for resource " + std::to_string(resourceId));
     return nullptr;
   }
-  engine::Engine& engine = _parentTransform->Object().GetEngine();
-  std::vector<engine::SceneObject*> roots = engine.Instantiate(*templ, _parentTransform);
+  engine::Engine& engine = parent->GetEngine();
+  std::vector<engine::SceneObject*> roots = engine.Instantiate(*templ, &parent->GetTransform());
   SimpleCounter* counter = nullptr;
   for (engine::SceneObject* root : roots)
     if ((counter = root->GetComponent<SimpleCounter>())) break;

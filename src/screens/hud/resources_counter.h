@@ -23,6 +23,7 @@
 #include "platform/ui/color.h"
 
 namespace engine {
+class SceneObject;
 class Transform;
 namespace content {
 class FieldReader;
@@ -70,7 +71,7 @@ class ResourcesCounter {
   std::map<int, engine::Ref<SimpleCounter>> _counters;
   std::vector<int> _order;
   engine::Ref<engine::content::Template> _counterTemplate;
-  engine::Transform* _parentTransform = nullptr;
+  engine::Ref<engine::SceneObject> _parentObject;  // the parent transform's object, checked before each use
   engine::Ref<ResourcesConfig> _resourcesConfig;
   std::vector<ResourceIconColor> _iconColors;
 };

@@ -28,6 +28,9 @@ ECSUIScreen& ECSUIScreen::Init(engine::ecs::World& world, engine::ecs::Entity en
   rect->anchorMin = {0, 0};
   rect->anchorMax = {1, 1};
   rect->pivot = {0.5f, 0.5f};
+  // Stretching means covering the parent exactly: an authored or default size would grow it past
+  // the screen's edges.
+  rect->sizeDelta = {0, 0};
   for (const auto& e : _extensions)
     if (AUIEntity* widget = e.Get()) widget->Init(world, entity);
   return *this;

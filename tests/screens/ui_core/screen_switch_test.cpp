@@ -158,6 +158,8 @@ TEST_F(ScreenSwitch, TheFirstRequestCreatesAndShowsTheScreenUnderTheRoot) {
   EXPECT_EQ(rect->anchorMin.y, 0);
   EXPECT_EQ(rect->anchorMax.x, 1);
   EXPECT_EQ(rect->anchorMax.y, 1);
+  EXPECT_EQ(rect->sizeDelta.x, 0) << "it covers its parent exactly, whatever size it came with";
+  EXPECT_EQ(rect->sizeDelta.y, 0);
   Frame();
   EXPECT_FALSE(world.Has<ScreenUpdateTag>(EntityOf(0, 0))) << "the tag lasts until the next run";
   EXPECT_EQ(Updates(), 0u) << "no request, no update signal";

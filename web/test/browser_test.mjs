@@ -61,12 +61,13 @@ async function regions(page, boxes) {
       const x = Math.floor(x0 * copy.width), y = Math.floor(y0 * copy.height);
       const w = Math.max(1, Math.floor((x1 - x0) * copy.width)), h = Math.max(1, Math.floor((y1 - y0) * copy.height));
       const data = context.getImageData(x, y, w, h).data;
-      let sum = 0, max = 0, min = 255;
+      let sum = 0, max = 0, min = 255, bright = 0;
       for (let i = 0; i < data.length; i += 4) {
         const luma = 0.2126 * data[i] + 0.7152 * data[i + 1] + 0.0722 * data[i + 2];
         sum += luma; max = Math.max(max, luma); min = Math.min(min, luma);
+        if (luma > 180) ++bright;
       }
-      return { mean: sum / (data.length / 4), max, min };
+      return { mean: sum / (data.length / 4), max, min, bright: bright / (data.length / 4) };
     });
   }, boxes);
 }
@@ -101,14 +102,18 @@ async function main() {
     await page.waitForTimeout(1500);  // the start screen's fade and the level settle
 
     // The camp is in the middle of the screen; the edges are the dark land around it.
-    const [camp, edge, text, button] = await regions(page, [
-      [0.3, 0.35, 0.7, 0.65], [0.0, 0.0, 1.0, 0.06], ...(await page.evaluate(() => window.murkhold.startTextBoxes || [[0.2, 0.78, 0.8, 0.9], [0.2, 0.78, 0.8, 0.9]])),
-    ]);
-    console.log(`camp mean ${camp.mean.toFixed(1)}, edge mean ${edge.mean.toFixed(1)}, text max-min ${(text.max - text.min).toFixed(1)}`);
+    const [camp, edge] = await regions(page, [[0.3, 0.35, 0.7, 0.65], [0.0, 0.0, 1.0, 0.06]]);
+    // The start text is somewhere in the lower half: the band there with the most bright pixels must
+    // be light strokes on the dark level (strong contrast, and a few bright pixels, not a panel).
+    const bands = [];
+    for (let top = 0.55; top <= 0.9; top += 0.01) bands.push([0.1, top, 0.9, top + 0.06]);
+    const text = (await regions(page, bands)).reduce((best, band) => (band.bright > best.bright ? band : best));
+    console.log(`camp mean ${camp.mean.toFixed(1)}, edge mean ${edge.mean.toFixed(1)}, ` +
+      `text band max-min ${(text.max - text.min).toFixed(1)}, bright ${(100 * text.bright).toFixed(1)}%`);
     check(camp.mean > edge.mean + 20, "the lit camp is clearly brighter than the dark edge");
     check(edge.mean < 40, "the edge of the level is dark");
-    check(text.max - text.min > 100, "the start text stands out from its background");
-    void button;
+    check(text.max - text.min > 150 && text.bright > 0.02 && text.bright < 0.4,
+      "the start text stands out from its background");
 
     await page.touchscreen.tap(width / 2, height / 2);
     await waitFor(page, () => window.murkhold.snapshot().state === "GamePlay", undefined, 10000)

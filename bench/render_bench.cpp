@@ -24,10 +24,10 @@ namespace {
 
 constexpr int kWidth = 540, kHeight = 960;
 
-// The repository's content: $MURKHOLD_ASSETS, else assets/ beside this file's folder.
+// The repository's content, or $MURKHOLD_ASSETS.
 std::filesystem::path AssetsDir() {
   if (const char* env = std::getenv("MURKHOLD_ASSETS"); env && *env) return env;
-  return std::filesystem::path(__FILE__).parent_path().parent_path() / "assets";
+  return MURKHOLD_ASSETS_DIR;
 }
 
 engine::SceneObject* FindActive(engine::Engine& engine, const std::string& name) {

@@ -76,7 +76,7 @@ void BM_RenderLevelFrame(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  engine::render::Renderer renderer(*engine);
+  engine::render::Renderer renderer;
   renderer.Render(*engine, kWidth, kHeight);  // meshes, atlas and shaders made outside the timing
   context.Finish();
   for (auto _ : state) {

@@ -95,10 +95,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (arg == "--screenshot") {
       if (!value(o.screenshot) || o.screenshot.empty()) return fail("--screenshot needs a file");
     } else if (arg == "--size") {
-      if (!value(o.size)) return fail("--size needs WxH");
+      if (!value(text)) return fail("--size needs WxH");
       unsigned long long w = 0, h = 0;
-      auto x = o.size.find('x');
-      if (x == std::string::npos || !ParseUnsigned(o.size.substr(0, x), w) || !ParseUnsigned(o.size.substr(x + 1), h) ||
+      auto x = text.find('x');
+      if (x == std::string::npos || !ParseUnsigned(text.substr(0, x), w) || !ParseUnsigned(text.substr(x + 1), h) ||
           w == 0 || h == 0 || w > 8192 || h > 8192)
         return fail("--size needs WxH, for example 540x960");
       o.width = static_cast<int>(w);

@@ -17,8 +17,7 @@ struct Options {
   std::string stateOut;
   std::string input;
   std::string screenshot;
-  std::string size = "540x960";
-  int width = 540;  // --size, parsed: the window's first size and the screenshot's size
+  int width = 540;  // --size WxH: the window's first size and the screenshot's size
   int height = 960;
   bool autoplay = false;
   bool printSystems = false;

@@ -80,7 +80,7 @@ bool RunWindow(engine::Engine& engine, const mh::app::Options& options, mh::app:
   engine::audio::SoundOutput sound;
   sound.Open();
   auto& mixer = engine.Extension<engine::audio::Mixer>();
-  auto renderer = std::make_unique<engine::render::Renderer>(engine);
+  auto renderer = std::make_unique<engine::render::Renderer>();
   // The window and its services first, so the first scene's components find them.
   engine.LoadSceneNow(options.startScene);
 
@@ -127,7 +127,7 @@ int WriteScreenshot(engine::Engine& engine, const mh::app::Options& options) {
       {static_cast<float>(options.width), static_cast<float>(options.height)});
   std::vector<uint8_t> pixels;
   {
-    engine::render::Renderer renderer(engine);
+    engine::render::Renderer renderer;
     renderer.Render(engine, options.width, options.height);
     pixels = context.ReadPixels();
   }

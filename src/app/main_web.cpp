@@ -61,7 +61,8 @@ void Frame() {
   game->host.SyncCanvasSize(width, height);
   try {
     game->engine->Frame(dt);
-    game->audio.Frame(dt);
+    // The frame time the engine used (a long gap after a hidden tab is cut), not the raw gap.
+    game->audio.Frame(game->engine->GetTime().unscaledDeltaTime);
     game->renderer->Render(*game->engine, width, height);
   } catch (const std::exception& error) {
     Fail(error.what());
@@ -119,7 +120,7 @@ int main() {
     }
     game->host.onHide = [] { game->engine->Prefs().Commit(); };
     game->audio.Open(engine);
-    game->renderer = std::make_unique<engine::render::Renderer>(engine);
+    game->renderer = std::make_unique<engine::render::Renderer>();
     int width = 0;
     int height = 0;
     game->host.SyncCanvasSize(width, height);

@@ -37,6 +37,12 @@ const char* StateName(engine::ecs::World& world) {
   return "None";
 }
 
+// To three decimals (millimetres for positions), so snapshots compare across float noise.
+double Thousandths(float v) { return std::round(static_cast<double>(v) * 1e3) / 1e3; }
+
+// A position in thousandths.
+nlohmann::ordered_json Position(engine::Vec3 p) { return {Thousandths(p.x), Thousandths(p.y), Thousandths(p.z)}; }
+
 }  // namespace
 
 std::string BuildSnapshot(engine::Engine& engine) {
@@ -80,8 +86,7 @@ std::string BuildSnapshot(engine::Engine& engine) {
       const SceneView& view = world.Get<SceneView>(e);
       if (!view.SceneObject) continue;
       const engine::Vec3 p = view.SceneObject->GetTransform().Position();
-      auto mm = [](float v) { return std::round(static_cast<double>(v) * 1e3) / 1e3; };
-      out["player"]["position"] = {mm(p.x), mm(p.y), mm(p.z)};
+      out["player"]["position"] = Position(p);
       out["player"]["stopped"] = world.Has<AgentStoppedTag>(e);
       // What it carries, by resource id in the order first gained, and how much it can carry.
       if (world.Has<ResourceInventory>(e))
@@ -97,7 +102,7 @@ std::string BuildSnapshot(engine::Engine& engine) {
     for (engine::ecs::Entity e : world.Filter<Mineable, Health>().End()) {
       const float health = world.Get<Health>(e).CurrentHealth();
       deposits.push_back({{"type", static_cast<int>(world.Get<Mineable>(e).Type)},
-                          {"health", std::round(static_cast<double>(health) * 1e3) / 1e3},
+                          {"health", Thousandths(health)},
                           {"stage", world.Get<Mineable>(e).DestructionStage}});
     }
     out["deposits"] = deposits;
@@ -105,9 +110,8 @@ std::string BuildSnapshot(engine::Engine& engine) {
   // Where the main camera stands and which virtual camera drives it.
   if (engine::camera::CameraBrain* brain = engine::camera::CameraBrain::Of(engine)) {
     engine::Vec3 p = brain->GetTransform().Position();
-    auto mm = [](float v) { return std::round(static_cast<double>(v) * 1e3) / 1e3; };
     engine::camera::VirtualCamera* live = brain->LiveCamera();
-    out["camera"] = {{"position", {mm(p.x), mm(p.y), mm(p.z)}},
+    out["camera"] = {{"position", Position(p)},
                      {"live", live ? nlohmann::ordered_json(live->Owner().Name()) : nlohmann::ordered_json()}};
   }
   return out.dump(2) + "\n";

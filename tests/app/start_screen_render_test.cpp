@@ -36,7 +36,7 @@ class StartScreenRenderTest : public ::testing::Test {
     game.engine.Extension<engine::ui::UiRoot>().SetScreenSize({kWidth, kHeight});
     ASSERT_TRUE(game.Run());
     game.Frames(120);  // about 2 s: the level is spawned and the start screen shown
-    renderer = std::make_unique<engine::render::Renderer>(game.engine);
+    renderer = std::make_unique<engine::render::Renderer>();
   }
 
   Image Render() {

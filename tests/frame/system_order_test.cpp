@@ -343,8 +343,8 @@ TEST(SystemOrder, TheGameSceneBuildsEveryExistingSystemAtItsRow) {
   ASSERT_NE(ai, nullptr);
   ASSERT_NE(late, nullptr);
   EXPECT_GE(CheckOrder(*mh, kMHGame), 1);
-  CheckOrder(*ai, kArcadeIdleMechanic);
-  CheckOrder(*late, kLateArcadeIdleMechanic);
+  EXPECT_GE(CheckOrder(*ai, kArcadeIdleMechanic), 1);
+  EXPECT_GE(CheckOrder(*late, kLateArcadeIdleMechanic), 1);
 }
 
 TEST(SystemOrder, EveryProviderRemovesOnlyItsSignalsInItsOrder) {
@@ -356,7 +356,10 @@ TEST(SystemOrder, EveryProviderRemovesOnlyItsSignalsInItsOrder) {
     engine::ecs::SystemCollection main(world, "UpdateSystems");
     engine::ecs::SystemCollection endFrame(world, "UpdateSystemsEndFrame");
     ISystemsProvider* provider = game.ProviderOf(collectionName);
-    if (!provider) continue;  // its provider is not in the game yet
+    if (!provider) {
+      ADD_FAILURE() << "the game scene has no provider of " << collectionName;
+      continue;
+    }
     auto own = provider->GetSystems(world, endFrame, main);
     EXPECT_EQ(own->Name(), collectionName);
     CheckRemovals(collectionName, endFrame);

@@ -1,6 +1,8 @@
 #include "defence/config/data_helpers.h"
 
 #include "defence/config/resources_type.h"
+#include "economy/upgrades/upgrades_data.h"
+#include "economy/zones/zone_components.h"
 
 namespace mh {
 
@@ -15,21 +17,21 @@ const std::vector<NamedId>& DataHelpers::ResourceTypes() {
 
 const std::vector<NamedId>& DataHelpers::UpgradeTypes() {
   static const std::vector<NamedId> list = {
-      {"PlayerLightDecreasingTimeUpgradeId", PlayerLightDecreasingTimeUpgradeId},
-      {"PlayerMovementSpeedUpgradeId", PlayerMovementSpeedUpgradeId},
-      {"PlayerCapacityUpgradeId", PlayerCapacityUpgradeId},
-      {"PlayerMiningAttackUpgradeId", PlayerMiningAttackUpgradeId},
-      {"PlayerWeaponDamageUpgradeId", PlayerWeaponDamageUpgradeId},
-      {"GateHealthIncreaseUpgradeId", GateHealthIncreaseUpgradeId},
-      {"GateHealthRestoreUpgradeId", GateHealthRestoreUpgradeId},
+      {"PlayerLightDecreasingTimeUpgradeId", static_cast<int>(UpgradeType::PlayerLightDecreasingTimeUpgradeId)},
+      {"PlayerMovementSpeedUpgradeId", static_cast<int>(UpgradeType::PlayerMovementSpeedUpgradeId)},
+      {"PlayerCapacityUpgradeId", static_cast<int>(UpgradeType::PlayerCapacityUpgradeId)},
+      {"PlayerMiningAttackUpgradeId", static_cast<int>(UpgradeType::PlayerMiningAttackUpgradeId)},
+      {"PlayerWeaponDamageUpgradeId", static_cast<int>(UpgradeType::PlayerWeaponDamageUpgradeId)},
+      {"GateHealthIncreaseUpgradeId", static_cast<int>(UpgradeType::GateHealthIncreaseUpgradeId)},
+      {"GateHealthRestoreUpgradeId", static_cast<int>(UpgradeType::GateHealthRestoreUpgradeId)},
   };
   return list;
 }
 
 const std::vector<NamedId>& DataHelpers::InteractiveZoneTypes() {
   static const std::vector<NamedId> list = {
-      {"UnlockableZone", UnlockableZoneId},
-      {"UpgradeStoreZone", UpgradeStoreZoneId},
+      {"UnlockableZone", static_cast<int>(InteractiveZoneType::UnlockableZone)},
+      {"UpgradeStoreZone", static_cast<int>(InteractiveZoneType::UpgradeStoreZone)},
   };
   return list;
 }

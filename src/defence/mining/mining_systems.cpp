@@ -251,13 +251,7 @@ void CollectResourceFromGround::Take(Entity collector, Entity unitEntity) {
   // Money for the player is paid into the wallet when it lands, never counted in the inventory.
   if (!(unit.IsMoney && player)) inventory.AddResource(unit.ResourceTypeId, unit.ResourceAmount);
   // Stacked and given a cell like every transferred unit, so that it can be paid on later.
-  if (_world->Has<ResourceStorage>(collector))
-    if (IResourceStorage* storage = _world->Get<ResourceStorage>(collector).Get(); storage && storage->HasSpace()) {
-      TransferResource::PutResourceToTargetStorage(*storage, unit, unitEntity);
-      if (_world->Has<ResourceStorageVisualization>(collector))
-        if (IResourceStorageVisualization* cells = _world->Get<ResourceStorageVisualization>(collector).Get())
-          cells->AllocateStorageCell(unit);
-    }
+  TransferResource::StackOnHolder(*_world, collector, unit, unitEntity);
   TransferResource::StartResourceFlyingToStorage(*_world, Entity::Null(), collector, unitEntity);
   _world->GetOrAdd<BelongsTo>(unitEntity).Entity = collector;
   _world->Del<OnGroundResourceTag>(unitEntity);

@@ -46,6 +46,11 @@ int ResourceCounters::Sum() const {
   return sum;
 }
 
+InventoryComponent* InventoryOf(engine::ecs::World& world, engine::ecs::Entity e) {
+  if (!world.IsAlive(e) || !world.Has<ResourceInventory>(e)) return nullptr;
+  return world.Get<ResourceInventory>(e).InventoryComponent.Get();
+}
+
 // --- InventoryComponent
 
 void InventoryComponent::SetIdGenerator(IdGenerator generator) { Generator() = std::move(generator); }

@@ -57,6 +57,9 @@ struct ResourceInventory {
   engine::Ref<mh::InventoryComponent> InventoryComponent;
 };
 
+// The inventory of a live entity, or null (no ResourceInventory, or its scene component is gone).
+[[nodiscard]] InventoryComponent* InventoryOf(engine::ecs::World& world, engine::ecs::Entity e);
+
 // Signals, one per inventory entity and frame; entries in the order of the changes.
 struct CollectedResourceSignal {
   std::vector<int> ResourceTypeIds;

@@ -22,12 +22,6 @@ namespace {
 using engine::ecs::Entity;
 using engine::ecs::World;
 
-// The live inventory of an entity, or null.
-InventoryComponent* InventoryOf(World& world, Entity e) {
-  if (!world.IsAlive(e) || !world.Has<ResourceInventory>(e)) return nullptr;
-  return world.Get<ResourceInventory>(e).InventoryComponent.Get();
-}
-
 IResourceStorage* StorageOf(World& world, Entity e) {
   if (!world.IsAlive(e) || !world.Has<ResourceStorage>(e)) return nullptr;
   return world.Get<ResourceStorage>(e).Get();
@@ -55,14 +49,6 @@ bool IsMoneyForPlayer(World& world, const ResourceParameters* parameters, Entity
   return parameters && parameters->isMoney && world.Has<PlayerInteractorTag>(target);
 }
 
-void Stack(World& world, Entity holder, ResourceUnit& unit, Entity unitEntity) {
-  IResourceStorage* storage = StorageOf(world, holder);
-  if (!storage || !storage->HasSpace()) return;
-  TransferResource::PutResourceToTargetStorage(*storage, unit, unitEntity);
-  if (IResourceStorageVisualization* visualization = VisualizationOf(world, holder))
-    visualization->AllocateStorageCell(unit);
-}
-
 void PayWallet(WalletsFacade* wallets, int amount) {
   if (amount == 0) return;
   if (!wallets) {
@@ -76,6 +62,14 @@ void PayWallet(WalletsFacade* wallets, int amount) {
 }  // namespace
 
 // --- TransferResource
+
+void TransferResource::StackOnHolder(World& world, Entity holder, ResourceUnit& unit, Entity unitEntity) {
+  IResourceStorage* storage = StorageOf(world, holder);
+  if (!storage || !storage->HasSpace()) return;
+  PutResourceToTargetStorage(*storage, unit, unitEntity);
+  if (IResourceStorageVisualization* visualization = VisualizationOf(world, holder))
+    visualization->AllocateStorageCell(unit);
+}
 
 void TransferResource::StartResourceFlyingToStorage(World& world, Entity, Entity target, Entity unitEntity) {
   StartResourceFlightToStorage& start = world.GetOrAdd<StartResourceFlightToStorage>(unitEntity);
@@ -107,8 +101,6 @@ void TransferResource::Run() {
   }
 }
 
-void TransferResource::PayPlayer(int amount) { PayWallet(_wallets, amount); }
-
 void TransferResource::TransferOne(Entity source, Entity target, int type) {
   InventoryComponent* giver = InventoryOf(*_world, source);
   InventoryComponent* receiver = InventoryOf(*_world, target);
@@ -125,7 +117,7 @@ void TransferResource::TransferOne(Entity source, Entity target, int type) {
       const int overflow = giver->ResourceAmountOfType(type) - storage->ResourceAmountOfType(type);
       if (overflow >= 1) {
         giver->AddResource(type, -overflow);
-        PayPlayer(overflow);
+        PayWallet(_wallets, overflow);
       }
     }
     const Entity unitEntity = storage->TakeResourceOfType(type);
@@ -136,7 +128,7 @@ void TransferResource::TransferOne(Entity source, Entity target, int type) {
     if (IResourceStorageVisualization* visualization = VisualizationOf(*_world, source))
       visualization->DeallocateStorageCell(unit.ResourceGUID);
     if ((unit.IsMoney && _world->Has<PlayerInteractorTag>(target)) || garbage) return;
-    Stack(*_world, target, unit, unitEntity);
+    StackOnHolder(*_world, target, unit, unitEntity);
     receiver->AddResource(type, _world->Get<ResourceUnit>(unitEntity).ResourceAmount);
     return;
   }
@@ -217,7 +209,7 @@ void SpawnResourceAndSendToDestination::Run() {
     // a garbage collector never counts what it gets.
     if (!request.LoadedResource && !request.CountersMoved && !_world->Has<GarbageCollectorTag>(request.TargetEntity))
       receiver->AddResource(unit.ResourceTypeId, unit.ResourceAmount);
-    Stack(*_world, request.TargetEntity, _world->Get<ResourceUnit>(unitEntity), unitEntity);
+    TransferResource::StackOnHolder(*_world, request.TargetEntity, _world->Get<ResourceUnit>(unitEntity), unitEntity);
   }
 }
 

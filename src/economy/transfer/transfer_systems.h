@@ -39,10 +39,13 @@ class TransferResource final : public engine::ecs::System {
                                            engine::ecs::Entity target, engine::ecs::Entity unitEntity);
   static ResourceUnit& PutResourceToTargetStorage(IResourceStorage& storage, ResourceUnit& unit,
                                                   engine::ecs::Entity unitEntity);
+  // Puts the unit on the holder's stack and gives it a cell there, when the holder has a stack with
+  // room; every unit a holder receives goes this way, so that it can be paid on later.
+  static void StackOnHolder(engine::ecs::World& world, engine::ecs::Entity holder, ResourceUnit& unit,
+                            engine::ecs::Entity unitEntity);
 
  private:
   void TransferOne(engine::ecs::Entity source, engine::ecs::Entity target, int type);
-  void PayPlayer(int amount);
 
   const ResourcesConfig* _config;
   engine::ecs::World* _world = nullptr;

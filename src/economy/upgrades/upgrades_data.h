@@ -27,7 +27,7 @@ enum class UpgradeType : int {
 
 class UpgradesData {
  public:
-  static constexpr int PlayerCapacityUpgradeId = 0;
+  static constexpr int PlayerCapacityUpgradeId = static_cast<int>(UpgradeType::PlayerCapacityUpgradeId);
   static constexpr int PlayerInteractionSpeedUpgradeId = 1;
   static constexpr int AddCarrierUpgradeId = 2;
   static constexpr int CarrierCapacityUpgradeId = 3;

@@ -17,7 +17,6 @@ namespace {
 
 using engine::ecs::Entity;
 using zone_rules::HasResource;
-using zone_rules::InventoryOf;
 
 constexpr float kSmallest = std::numeric_limits<float>::denorm_min();
 
@@ -102,12 +101,9 @@ bool CheckInteractionStartConditions::Allows(Entity zone, Entity interactor) {
     if (body && body->velocity.Length() > kSmallest) return false;
   }
   // 10. A zone reserved by another NPC (a destroyed holder reserves nothing).
-  if (w.Has<OccupiedForTaking>(zone)) {
-    const Entity holder = w.Get<OccupiedForTaking>(zone).InteractorEntity;
-    if (holder != interactor && w.IsAlive(holder)) {
-      if (employee && (w.Has<ResourceStorageForEmployeesTag>(zone) || w.Has<ResourceSource>(zone))) return false;
-      if (client && w.Has<ResourceStorageForClientsTag>(zone)) return false;
-    }
+  if (zone_rules::HeldByAnother(w, zone, interactor)) {
+    if (employee && (w.Has<ResourceStorageForEmployeesTag>(zone) || w.Has<ResourceSource>(zone))) return false;
+    if (client && w.Has<ResourceStorageForClientsTag>(zone)) return false;
   }
   // 11. An NPC walking to somewhere else only passes through.
   if (w.Has<MovementTarget>(interactor) && w.Get<MovementTarget>(interactor).TargetEntity != zone) return false;

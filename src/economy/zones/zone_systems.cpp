@@ -26,13 +26,6 @@ constexpr float kLeaveFactor = 1.1f;
 
 bool Contains(const std::vector<Entity>& list, Entity e) { return std::find(list.begin(), list.end(), e) != list.end(); }
 
-// A zone held by someone else than `interactor`; a reservation of a destroyed NPC holds nothing.
-bool HeldByAnother(engine::ecs::World& world, Entity zone, Entity interactor) {
-  if (!world.Has<OccupiedForTaking>(zone)) return false;
-  Entity holder = world.Get<OccupiedForTaking>(zone).InteractorEntity;
-  return holder != interactor && world.IsAlive(holder);
-}
-
 }  // namespace
 
 void RemoveInteractor(engine::ecs::World& world, Entity zone, Entity interactor) {
@@ -82,7 +75,7 @@ void ZoneInteraction::Run() {
       const auto& list = _world->Get<CurrentlyInteractingList>(zone).Interactors;
       const bool listed = Contains(list, interactor);
       if (inside && !listed) {
-        if (_world->Has<ResourceSource>(zone) && HeldByAnother(*_world, zone, interactor) &&
+        if (_world->Has<ResourceSource>(zone) && zone_rules::HeldByAnother(*_world, zone, interactor) &&
             !_world->Has<PlayerInteractorTag>(interactor))
           continue;
         _world->GetOrAdd<StartInteractionSignal>(zone).Interactors.push_back(interactor);

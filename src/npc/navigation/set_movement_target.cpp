@@ -18,8 +18,7 @@ void SetMovementTarget::Run() {
   if (_gamePlay->Empty()) return;
   for (engine::ecs::Entity walker : *_requests) {
     for (engine::ecs::Entity owner : *_lines) {
-      if (WaitingLineComponent* line = _world->Get<WaitingLine>(owner).Line.Get(); line && line->Has(walker))
-        line->Remove(walker);
+      if (WaitingLineComponent* line = _world->Get<WaitingLine>(owner).Line.Get()) line->Remove(walker);
     }
     if (_world->Has<MovementTarget>(walker)) {
       const engine::ecs::Entity old = _world->Get<MovementTarget>(walker).TargetEntity;

@@ -39,9 +39,8 @@ void WaitingLineComponent::Remove(engine::ecs::Entity client) {
 }
 
 int WaitingLineComponent::GetIndexInLine(engine::ecs::Entity client) const {
-  for (std::size_t i = 0; i < _linePeople.size(); ++i)
-    if (_linePeople[i].index == client.index && _linePeople[i].gen == client.gen) return static_cast<int>(i);
-  return -1;
+  auto it = std::find(_linePeople.begin(), _linePeople.end(), client);
+  return it == _linePeople.end() ? -1 : static_cast<int>(it - _linePeople.begin());
 }
 
 engine::Vec3 WaitingLineComponent::GetPositionInLine(engine::ecs::Entity client) const {

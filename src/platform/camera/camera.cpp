@@ -26,10 +26,7 @@ Camera* Camera::Main(Engine& engine) {
 
 void Camera::OnEnable() { GetEngine().Extension<CameraList>().enabled.push_back(this); }
 
-void Camera::OnDisable() {
-  auto& cameras = GetEngine().Extension<CameraList>().enabled;
-  cameras.erase(std::remove(cameras.begin(), cameras.end(), this), cameras.end());
-}
+void Camera::OnDisable() { std::erase(GetEngine().Extension<CameraList>().enabled, this); }
 
 Mat4 Camera::ViewMatrix() const {
   const Transform& t = GetTransform();

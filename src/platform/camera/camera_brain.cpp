@@ -56,10 +56,7 @@ CameraBrain* CameraBrain::Of(Engine& engine) {
 
 void CameraBrain::OnEnable() { GetEngine().Extension<CameraBrainList>().enabled.push_back(this); }
 
-void CameraBrain::OnDisable() {
-  auto& brains = GetEngine().Extension<CameraBrainList>().enabled;
-  brains.erase(std::remove(brains.begin(), brains.end(), this), brains.end());
-}
+void CameraBrain::OnDisable() { std::erase(GetEngine().Extension<CameraBrainList>().enabled, this); }
 
 void CameraBrain::LateUpdate() { Step(GetEngine().GetTime().deltaTime); }
 

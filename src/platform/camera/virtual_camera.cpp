@@ -79,10 +79,7 @@ void VirtualCamera::OnEnable() {
   list.enabled.push_back(this);
 }
 
-void VirtualCamera::OnDisable() {
-  auto& cameras = GetEngine().Extension<VirtualCameraList>().enabled;
-  cameras.erase(std::remove(cameras.begin(), cameras.end(), this), cameras.end());
-}
+void VirtualCamera::OnDisable() { std::erase(GetEngine().Extension<VirtualCameraList>().enabled, this); }
 
 VirtualCamera* VirtualCameraList::Highest() const {
   VirtualCamera* best = nullptr;

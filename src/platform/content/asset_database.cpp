@@ -24,13 +24,17 @@ AssetDatabase::AssetDatabase(std::filesystem::path root, const ContentRegistry& 
 
 AssetDatabase::~AssetDatabase() = default;
 
-std::filesystem::path AssetDatabase::Resolve(const std::string& path) const {
+std::string AssetDatabase::PathFault(const std::string& path) {
   std::filesystem::path relative(path);
-  if (path.empty() || relative.is_absolute())
-    throw ContentError(path, "", "asset paths are relative to the assets folder");
+  if (path.empty() || relative.is_absolute()) return "asset paths are relative to the assets folder";
   for (const auto& part : relative)
-    if (part == "..") throw ContentError(path, "", "asset paths may not leave the assets folder");
-  return _root / relative;
+    if (part == "..") return "asset paths may not leave the assets folder";
+  return {};
+}
+
+std::filesystem::path AssetDatabase::Resolve(const std::string& path) const {
+  if (std::string fault = PathFault(path); !fault.empty()) throw ContentError(path, "", fault);
+  return _root / std::filesystem::path(path);
 }
 
 bool AssetDatabase::Exists(const std::string& path) const {

@@ -45,6 +45,9 @@ class AssetDatabase {
   // Throws ContentError when the text is not JSON.
   [[nodiscard]] std::shared_ptr<const nlohmann::json> ParseJson(const std::string& path, const std::string& text);
   [[nodiscard]] bool Exists(const std::string& path) const;
+  // Why `path` cannot name a file under the assets folder (empty, absolute, or leaving it), or
+  // empty when it can.
+  [[nodiscard]] static std::string PathFault(const std::string& path);
   // The shared instance of the asset or template at `path`; throws ContentError on bad content.
   Asset& Load(const std::string& path);
   template <class T>

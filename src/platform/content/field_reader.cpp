@@ -1,6 +1,5 @@
 #include "platform/content/field_reader.h"
 
-#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "platform/content/asset_database.h"
@@ -17,11 +16,7 @@ std::string TypeLabelOf(const char* mangled) { return std::string(ShortTypeName(
 namespace {
 // Why `target` cannot name an asset file, or empty when it can.
 std::string AssetPathFault(const AssetDatabase& assets, const std::string& target) {
-  std::filesystem::path relative(target);
-  if (target.empty() || relative.is_absolute())
-    return "asset paths are relative to the assets folder: \"" + target + "\"";
-  for (const auto& part : relative)
-    if (part == "..") return "asset paths may not leave the assets folder: \"" + target + "\"";
+  if (std::string fault = AssetDatabase::PathFault(target); !fault.empty()) return fault + ": \"" + target + "\"";
   if (!assets.Exists(target)) return "no asset file \"" + target + "\"";
   return {};
 }

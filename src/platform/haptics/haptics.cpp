@@ -37,14 +37,9 @@ bool PresetFromNumber(int number, HapticPreset& preset) {
   return true;
 }
 
-void Haptics::Vibrate() {
-  ++_count;
-  log::Info("Haptics: vibrate");
-}
+void Haptics::VibrateMotor() { log::Info("Haptics: vibrate"); }
 
-void Haptics::Play(HapticPreset preset) {
-  ++_count;
-  _played.push_back(preset);
+void Haptics::PlayMotor(HapticPreset preset) {
   log::Info("Haptics: " + std::string(NameOf(preset)));
 }
 

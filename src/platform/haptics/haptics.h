@@ -34,18 +34,30 @@ struct HapticPattern {
 // The preset with this number, or false for a number outside the set (-1 is "none").
 [[nodiscard]] bool PresetFromNumber(int number, HapticPreset& preset);
 
+// Backends override the two motor hooks; the counts are kept here for every backend.
 class Haptics {
  public:
   virtual ~Haptics() = default;
   // Vibrates the device once.
-  virtual void Vibrate();
+  void Vibrate() {
+    ++_count;
+    VibrateMotor();
+  }
   // Plays one preset.
-  virtual void Play(HapticPreset preset);
+  void Play(HapticPreset preset) {
+    ++_count;
+    _played.push_back(preset);
+    PlayMotor(preset);
+  }
   [[nodiscard]] int VibrationCount() const { return _count; }
   // The presets played so far, in order.
   [[nodiscard]] const std::vector<HapticPreset>& Played() const { return _played; }
 
  protected:
+  virtual void VibrateMotor();
+  virtual void PlayMotor(HapticPreset preset);
+
+ private:
   int _count = 0;
   std::vector<HapticPreset> _played;
 };

@@ -94,13 +94,9 @@ static void ForNeighbours(int bucket, int cols, int rows, const std::vector<int>
     }
 }
 
-bool NavigationWorld::TouchesArrivedAt(const NavAgent& agent) const {
+bool NavigationWorld::TouchesArrivedAt(const NavAgent& agent, std::size_t i) const {
   // Near the end, touching any agent bound for the same point will do: the point is taken.
   const bool near = agent._remaining <= agent.stoppingDistance + agent.radius;
-  // The agent's index: agents are in id order.
-  auto it = std::lower_bound(_agents.begin(), _agents.end(), agent._id,
-                             [](const std::unique_ptr<NavAgent>& a, NavAgentId v) { return a->Id() < v; });
-  const auto i = static_cast<std::size_t>(it - _agents.begin());
   if (i >= _agentBucket.size()) return false;
   bool touches = false;
   ForNeighbours(_agentBucket[i], _bucketCols, _bucketRows, _bucketStart, _bucketAgents, [&](int j) {
@@ -115,7 +111,7 @@ bool NavigationWorld::TouchesArrivedAt(const NavAgent& agent) const {
   return touches;
 }
 
-void NavigationWorld::Steer(NavAgent& a, float dt) {
+void NavigationWorld::Steer(NavAgent& a, std::size_t index, float dt) {
   if (!a._hasPath || a.isStopped) {
     a._velocity = a._moved / dt;  // what Move made it walk, if anything
     a._moved = {};
@@ -130,7 +126,7 @@ void NavigationWorld::Steer(NavAgent& a, float dt) {
          (FlatLength(c[a._nextCorner] - a._position) <= reach || _grid.LineOfSight(a._position, c[a._nextCorner + 1])))
     ++a._nextCorner;
   a.UpdateRemaining();
-  if (a._remaining <= a.stoppingDistance + kArriveSlack || TouchesArrivedAt(a)) {
+  if (a._remaining <= a.stoppingDistance + kArriveSlack || TouchesArrivedAt(a, index)) {
     a.Arrive();
     return;
   }
@@ -189,7 +185,7 @@ void NavigationWorld::Step(float deltaTime) {
   for (auto& a : _agents)
     if (a->_hasPath && a->_pathVersion != _grid.Version()) a->SetDestination(a->_destination);
   BuildBuckets();
-  for (auto& a : _agents) Steer(*a, deltaTime);
+  for (std::size_t i = 0; i < _agents.size(); ++i) Steer(*_agents[i], i, deltaTime);
   Separate();
   for (auto& a : _agents) {
     a->UpdateRemaining();
@@ -199,7 +195,7 @@ void NavigationWorld::Step(float deltaTime) {
     float delta = std::fmod(target - a->_yaw + 540.f, 360.f) - 180.f;
     const float maxTurn = a->angularSpeed * deltaTime;
     delta = std::clamp(delta, -maxTurn, maxTurn);
-    a->_yaw = std::fmod(a->_yaw + delta + 540.f, 360.f) - 180.f;
+    a->SetYawDegrees(a->_yaw + delta);
   }
   for (NavMeshAgent* component : _bound) component->SyncTransform();
 }

@@ -61,8 +61,9 @@ class NavigationWorld {
   void Bind(NavMeshAgent& component);
   void Unbind(NavMeshAgent& component);
   void BuildBuckets();
-  void Steer(NavAgent& agent, float dt);
-  [[nodiscard]] bool TouchesArrivedAt(const NavAgent& agent) const;
+  // `index`: the agent's place in _agents (and in the buckets).
+  void Steer(NavAgent& agent, std::size_t index, float dt);
+  [[nodiscard]] bool TouchesArrivedAt(const NavAgent& agent, std::size_t index) const;
   void Separate();
 
   NavGrid _grid;

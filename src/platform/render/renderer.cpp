@@ -225,14 +225,13 @@ void Renderer::Gpu::Release() {
     if (p) glDeleteProgram(p);
 }
 
-Renderer::Renderer(Engine& engine) : _engine(&engine) {}
+Renderer::Renderer() = default;
 
 Renderer::~Renderer() {
   if (_gpu) _gpu->Release();  // names never made are 0, which GL ignores
 }
 
 void Renderer::Render(Engine& engine, int width, int height) {
-  _engine = &engine;
   _last = {};
   if (width <= 0 || height <= 0) return;
   if (!_gpu) {

@@ -30,7 +30,7 @@ struct FrameStats {
 
 class Renderer {
  public:
-  explicit Renderer(Engine& engine);
+  Renderer();
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
@@ -40,7 +40,6 @@ class Renderer {
 
  private:
   struct Gpu;
-  Engine* _engine;
   std::unique_ptr<Gpu> _gpu;
   FrameStats _last;
 };

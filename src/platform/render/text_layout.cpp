@@ -31,12 +31,15 @@ void LayoutText(GlyphAtlas& atlas, const std::vector<ui::TextRun>& runs, const T
   for (const ui::TextRun& run : runs)
     for (std::size_t i = 0; i < run.text.size();) chars.push_back({DecodeUtf8(run.text, i), run.color});
 
-  auto advance = [&](std::size_t i) {
+  // Each char's pen advance with the kerning towards the next, looked up once: wrapping and
+  // placing both walk them.
+  std::vector<float> advances(chars.size());
+  for (std::size_t i = 0; i < chars.size(); ++i) {
     const BakedGlyph* g = atlas.Glyph(*face, chars[i].codepoint);
-    float a = g ? g->advance : 0;
-    if (i + 1 < chars.size()) a += atlas.Kerning(*face, chars[i].codepoint, chars[i + 1].codepoint);
-    return a;
-  };
+    advances[i] = g ? g->advance : 0;
+    if (i + 1 < chars.size()) advances[i] += atlas.Kerning(*face, chars[i].codepoint, chars[i + 1].codepoint);
+  }
+  auto advance = [&advances](std::size_t i) { return advances[i]; };
   auto isSpace = [&](std::size_t i) { return chars[i].codepoint == ' ' || chars[i].codepoint == '\t'; };
 
   // Greedy word wrap: a line ends at '\n', or before the word that would cross the width.

@@ -23,6 +23,12 @@ bool SphereVisible(const std::array<camera::Plane, 6>& planes, Vec3 centre, floa
   return true;
 }
 
+// Mesh kind and variant as one sort key (rock variants only; other kinds have one shape).
+uint32_t MeshKey(MeshKind mesh, int variant) {
+  if (mesh != MeshKind::Rock) variant = 0;
+  return static_cast<uint32_t>(mesh) * 16u + static_cast<uint32_t>(variant % kRockVariants);
+}
+
 struct Pending {
   uint32_t key;       // mesh kind and variant
   uint32_t material;  // order of first appearance of the material
@@ -55,6 +61,12 @@ void BuildWorldFrame(Engine& engine, float aspect, WorldFrame& out) {
 
   std::vector<Pending> pending;
   std::vector<const Material*> materials;
+  // The material's order of first appearance.
+  auto materialIndex = [&materials](const Material* material) {
+    auto index = static_cast<uint32_t>(std::find(materials.begin(), materials.end(), material) - materials.begin());
+    if (index == materials.size()) materials.push_back(material);
+    return index;
+  };
   if (auto* list = engine.FindExtension<MeshRendererList>())
     for (MeshRenderer* r : list->enabled) {
       Mat4 model = r->ModelMatrix();
@@ -72,12 +84,7 @@ void BuildWorldFrame(Engine& engine, float aspect, WorldFrame& out) {
         continue;
       }
       const Material* material = r->material.Get();
-      auto found = std::find(materials.begin(), materials.end(), material);
-      auto materialIndex = static_cast<uint32_t>(found - materials.begin());
-      if (found == materials.end()) materials.push_back(material);
-      int variant = r->mesh == MeshKind::Rock ? r->variant % kRockVariants : 0;
-      Pending p{static_cast<uint32_t>(r->mesh) * 16u + static_cast<uint32_t>(variant), materialIndex, material, {},
-                radius};
+      Pending p{MeshKey(r->mesh, r->variant), materialIndex(material), material, {}, radius};
       std::memcpy(p.data.model, model.m.data(), sizeof p.data.model);
       Vec3 tint = material ? material->tint : Vec3::One();
       p.data.color[0] = r->color.x * tint.x;
@@ -90,18 +97,14 @@ void BuildWorldFrame(Engine& engine, float aspect, WorldFrame& out) {
     for (ParticleSystem* system : list->enabled) {
       if (system->Particles().empty()) continue;
       const Material* material = system->material.Get();
-      auto found = std::find(materials.begin(), materials.end(), material);
-      auto materialIndex = static_cast<uint32_t>(found - materials.begin());
-      if (found == materials.end()) materials.push_back(material);
+      const uint32_t key = MeshKey(system->mesh, system->variant), index = materialIndex(material);
       Vec3 tint = material ? material->tint : Vec3::One();
-      int variant = system->mesh == MeshKind::Rock ? system->variant % kRockVariants : 0;
       for (const ParticleSystem::Particle& particle : system->Particles()) {
         float size = system->SizeAt(particle);
         if (size <= 0 || !SphereVisible(planes, particle.position, size)) continue;
         Mat4 model = Mat4::TRS(particle.position, Quat::Identity(), {size, size, size});
         Vec3 color = system->ColorAt(particle);
-        Pending p{static_cast<uint32_t>(system->mesh) * 16u + static_cast<uint32_t>(variant), materialIndex, material, {},
-                  size};
+        Pending p{key, index, material, {}, size};
         std::memcpy(p.data.model, model.m.data(), sizeof p.data.model);
         p.data.color[0] = color.x * tint.x;
         p.data.color[1] = color.y * tint.y;
@@ -116,9 +119,7 @@ void BuildWorldFrame(Engine& engine, float aspect, WorldFrame& out) {
   std::vector<float> batchRadius;
   out.instances.reserve(pending.size());
   for (const Pending& p : pending) {
-    bool same = !out.batches.empty() && static_cast<uint32_t>(out.batches.back().mesh) * 16u +
-                                                static_cast<uint32_t>(out.batches.back().variant) ==
-                                            p.key &&
+    bool same = !out.batches.empty() && MeshKey(out.batches.back().mesh, out.batches.back().variant) == p.key &&
                 out.batches.back().material == p.materialPtr;
     if (!same) {
       Batch b;

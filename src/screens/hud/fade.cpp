@@ -9,10 +9,7 @@ namespace mh {
 
 void Fade::ReadFields(engine::content::FieldReader& reader) { reader.Reference("_fade", _fade); }
 
-void Fade::Install(IContainer& container) {
-  _transformParent = GetTransform().Parent();
-  container.Bind<Fade>(this);
-}
+void Fade::Install(IContainer& container) { container.Bind<Fade>(this); }
 
 void Fade::Update() {
   // Kept above its siblings: whatever is added to the parent later is drawn below the overlay.

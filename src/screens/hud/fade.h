@@ -33,7 +33,6 @@ class Fade : public AMonoInstaller {
 
   engine::Ref<engine::ui::Image> _fade;
   engine::tween::TweenHandle _tween;
-  engine::Transform* _transformParent = nullptr;
 };
 
 }  // namespace mh

@@ -10,14 +10,13 @@
 #include "platform/streaming/asset_streaming.h"
 #include "screens/levels/additive_scene_mode_spawn_config.h"
 #include "screens/levels/level_components.h"
+#include "screens/levels/level_list_rules.h"
 #include "screens/levels/level_loading_view.h"
 #include "screens/levels/level_spawner_control.h"
 #include "screens/levels/levels_collection.h"
 
 namespace mh {
 namespace {
-
-const char* const kPrefix = "<color=darkblue>LevelSpawner:</color> ";
 
 void CollectViewElements(engine::SceneObject& object, std::vector<ViewElement*>& out) {
   if (!object.ActiveInHierarchy()) return;
@@ -59,8 +58,11 @@ void StreamedLevelSpawner::Run() {
     StreamedLevelAsset& asset = _world->Get<StreamedLevelAsset>(entity);
     float waited = (now - asset.StartTime) / kMinimumLoadTime;
     if (asset.Handle.Failed()) {
-      engine::log::Error(std::string(kPrefix) + "the streaming load operation failed <color=red>FailedAdress: " +
+      engine::log::Error(std::string(kLevelSpawnerLogPrefix) + "the streaming load operation failed <color=red>FailedAdress: " +
                          asset.TargetAddres + "</color>\nLOOK AT: README.md#levels");
+      // Reported once: the failed load is dropped, the level it would have replaced stays.
+      _streaming.Release(asset.Handle);
+      _world->DelEntity(entity);
     } else if (asset.Handle.IsDone() && now - asset.StartTime > kMinimumLoadTime && !LevelSpawnerControl::IsLoadLocked()) {
       Spawn(entity, asset);
     } else if (LevelLoadingView* view = _loadingView.Get()) {
@@ -92,7 +94,7 @@ void StreamedLevelSpawner::Spawn(engine::ecs::Entity assetEntity, StreamedLevelA
   try {
     roots = _engine.Instantiate(*asset.Handle.Result());
   } catch (const std::exception& error) {
-    engine::log::Error(std::string(kPrefix) + "the level " + asset.TargetAddres + " could not be built: " + error.what());
+    engine::log::Error(std::string(kLevelSpawnerLogPrefix) + "the level " + asset.TargetAddres + " could not be built: " + error.what());
     _streaming.Release(asset.Handle);
     _world->DelEntity(assetEntity);
     return;
@@ -114,7 +116,7 @@ void StreamedLevelSpawner::Spawn(engine::ecs::Entity assetEntity, StreamedLevelA
   _world->Add<LevelSpawnedSignal>(assetEntity);
   char waited[32];
   std::snprintf(waited, sizeof waited, "%.2f", _time->Time - asset.StartTime);
-  engine::log::Info(std::string(kPrefix) + "spawned " + asset.TargetAddres + ", " + waited + " s after its request");
+  engine::log::Info(std::string(kLevelSpawnerLogPrefix) + "spawned " + asset.TargetAddres + ", " + waited + " s after its request");
   if (LevelLoadingView* view = _loadingView.Get()) view->Hide();
 }
 
@@ -147,7 +149,7 @@ void AdditiveSceneLoadSpawner::Run() {
   }
 }
 
-bool AdditiveSceneLoadSpawner::Advance(engine::ecs::Entity entity) {
+void AdditiveSceneLoadSpawner::Advance(engine::ecs::Entity entity) {
   AdditiveSceneLoadOperation& op = _world->Get<AdditiveSceneLoadOperation>(entity);
   const float since = _time->Time - op.StartTime;
   LevelLoadingView* view = _loadingView.Get();
@@ -155,7 +157,7 @@ bool AdditiveSceneLoadSpawner::Advance(engine::ecs::Entity entity) {
 
   if (!op.EntitiesCleared) {
     if (view) view->RecordProgress(std::min(since, kClearDelay));
-    if (since <= kClearDelay) return true;
+    if (since <= kClearDelay) return;
     for (engine::ecs::Entity level : *_levelEntities)
       if (_world->IsAlive(level)) _world->DelEntity(level);
     op.EntitiesCleared = true;
@@ -167,23 +169,23 @@ bool AdditiveSceneLoadSpawner::Advance(engine::ecs::Entity entity) {
       op.CurrentOp = _engine.UnloadSceneAsync(*previous);
     }
     if (!keepMain && _initialScene) _engine.SetActiveScene(*_initialScene);
-    return true;
+    return;
   }
   if (!op.IsPrevSceneUnloaded) {
     if (view) view->RecordProgress(0.2f + 0.3f * op.CurrentOp.Progress());
-    if (!op.CurrentOp.IsDone()) return true;
+    if (!op.CurrentOp.IsDone()) return;
     op.IsPrevSceneUnloaded = true;
     op.CurrentOp = _engine.LoadSceneAsync(op.TargetSceneName, engine::LoadSceneMode::Additive);
-    return true;
+    return;
   }
   if (view) view->RecordProgress(0.5f + 0.5f * op.CurrentOp.Progress());
   if (op.CurrentOp.Failed()) {
-    engine::log::Error(std::string(kPrefix) + "the level scene " + op.TargetSceneName +
+    engine::log::Error(std::string(kLevelSpawnerLogPrefix) + "the level scene " + op.TargetSceneName +
                        " could not be loaded: " + op.CurrentOp.Error());
     _world->DelEntity(entity);
-    return false;
+    return;
   }
-  if (!op.CurrentOp.IsDone() || LevelSpawnerControl::IsLoadLocked()) return true;
+  if (!op.CurrentOp.IsDone() || LevelSpawnerControl::IsLoadLocked()) return;
   _lastLoadedScene = op.TargetSceneName;
   _world->Add<LevelSpawnedSignal>(_world->NewEntity());
   _world->DelEntity(entity);
@@ -193,7 +195,6 @@ bool AdditiveSceneLoadSpawner::Advance(engine::ecs::Entity entity) {
     std::vector<engine::Scene*> scenes = _engine.LoadedScenes();
     if (!scenes.empty()) _engine.SetActiveScene(*scenes.back());
   }
-  return false;
 }
 
 void AdditiveSceneLoadSpawner::InitNewestSceneObjects() {

@@ -64,8 +64,7 @@ class AdditiveSceneLoadSpawner : public engine::ecs::System {
   [[nodiscard]] const AdditiveSceneModeSpawnConfig& Config() const { return _config; }
 
  private:
-  // Returns false when the operation's entity is gone.
-  bool Advance(engine::ecs::Entity entity);
+  void Advance(engine::ecs::Entity entity);
   void InitNewestSceneObjects();
 
   engine::Engine& _engine;

@@ -6,6 +6,7 @@
 #include "platform/log/log.h"
 #include "platform/prefs/store.h"
 #include "platform/scene/engine.h"
+#include "screens/levels/level_list_rules.h"
 
 namespace mh {
 
@@ -36,7 +37,7 @@ void RandomIDShuffle::Shuffle() {
 
 int RandomIDShuffle::Get(int id) {
   if (_ids.empty()) {
-    engine::log::Error("<color=darkblue>LevelSpawner:</color> shuffle \"" + _saveKey + "\" has no entries");
+    engine::log::Error(std::string(kLevelSpawnerLogPrefix) + "shuffle \"" + _saveKey + "\" has no entries");
     return -1;
   }
   if (id != _current && Slot(id) == 0) Shuffle();

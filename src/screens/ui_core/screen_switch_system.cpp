@@ -26,7 +26,7 @@ void ScreenSwitchSystem::Run() {
 }
 
 void ScreenSwitchSystem::Handle(int layer, int id) {
-  _screenFound = false;
+  bool found = false;
   for (engine::ecs::Entity entity : *_uiScreens) {
     if (!_world->Has<UIScreen>(entity)) continue;
     UIScreen& screen = _world->Get<UIScreen>(entity);
@@ -36,13 +36,13 @@ void ScreenSwitchSystem::Handle(int layer, int id) {
       screen.Active = true;
       if (view) view->Show();
       _world->GetOrAdd<ScreenUpdateTag>(entity);
-      _screenFound = true;
+      found = true;
     } else if (screen.Active) {
       screen.Active = false;
       if (view) view->Hide();
     }
   }
-  if (!_screenFound && id != ShowScreenTag::kHide) Create(layer, id);
+  if (!found && id != ShowScreenTag::kHide) Create(layer, id);
 }
 
 void ScreenSwitchSystem::Create(int layer, int id) {

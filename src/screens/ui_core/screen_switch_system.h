@@ -30,7 +30,6 @@ class ScreenSwitchSystem : public engine::ecs::System {
   engine::ecs::World* _world = nullptr;
   engine::ecs::Filter* _requests = nullptr;
   engine::ecs::Filter* _uiScreens = nullptr;
-  bool _screenFound = false;
 };
 
 }  // namespace mh

@@ -4,9 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "economy/unlocking/unlocking_content.h"
-#include "platform/content/content_error.h"
+#include "economy/upgrades/content_rejection.h"
 #include "platform/scene/engine.h"
-#include "support/temp_assets.h"
 
 namespace mh {
 namespace {
@@ -41,20 +40,9 @@ struct BadUnlockables {
 class UnlockablesConfigRejects : public ::testing::TestWithParam<BadUnlockables> {};
 
 TEST_P(UnlockablesConfigRejects, NamingTheFileAndTheField) {
-  testsupport::TempAssets assets;
-  assets.WriteScenes(1);
-  assets.Write("u.json", std::string(R"({"type": "UnlockablesConfig", )") + GetParam().fields + "}");
-  engine::Engine engine{{assets.Root().string()}};
-  RegisterUnlockingContent(engine.Registry());
-  try {
-    engine.Assets().Load<UnlockablesConfig>("u.json");
-    FAIL() << "loaded";
-  } catch (const engine::content::ContentError& e) {
-    const std::string what = e.what();
-    EXPECT_NE(what.find("u.json"), std::string::npos) << what;
-    EXPECT_NE(what.find(GetParam().path), std::string::npos) << what;
-    EXPECT_NE(what.find(GetParam().message), std::string::npos) << what;
-  }
+  testsupport_economy::ExpectContentRejected<UnlockablesConfig>(
+      &RegisterUnlockingContent, std::string(R"({"type": "UnlockablesConfig", )") + GetParam().fields + "}",
+      GetParam().path, GetParam().message);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -7,14 +7,13 @@
 #include "economy/save_load/idle_game_save_loader.h"
 #include "economy/save_load/save_idle_game_tag.h"
 #include "economy/unlocking/unlockables_config.h"
+#include "economy/upgrades/content_rejection.h"
 #include "economy/upgrades/upgrade_completed_signal.h"
 #include "economy/upgrades/upgrades_config.h"
 #include "economy/upgrades/upgrades_content.h"
-#include "platform/content/content_error.h"
 #include "platform/ecs/world.h"
 #include "platform/prefs/memory_store.h"
 #include "platform/scene/engine.h"
-#include "support/temp_assets.h"
 
 namespace mh {
 namespace {
@@ -130,20 +129,9 @@ struct BadUpgrades {
 class UpgradesConfigRejects : public ::testing::TestWithParam<BadUpgrades> {};
 
 TEST_P(UpgradesConfigRejects, NamingTheFileAndTheField) {
-  testsupport::TempAssets assets;
-  assets.WriteScenes(1);
-  assets.Write("u.json", std::string(R"({"type": "UpgradesConfig", "upgrades": )") + GetParam().upgrades + "}");
-  engine::Engine engine{{assets.Root().string()}};
-  RegisterUpgradesContent(engine.Registry());
-  try {
-    engine.Assets().Load<UpgradesConfig>("u.json");
-    FAIL() << "loaded";
-  } catch (const engine::content::ContentError& e) {
-    const std::string what = e.what();
-    EXPECT_NE(what.find("u.json"), std::string::npos) << what;
-    EXPECT_NE(what.find(GetParam().path), std::string::npos) << what;
-    EXPECT_NE(what.find(GetParam().message), std::string::npos) << what;
-  }
+  testsupport_economy::ExpectContentRejected<UpgradesConfig>(
+      &RegisterUpgradesContent, std::string(R"({"type": "UpgradesConfig", "upgrades": )") + GetParam().upgrades + "}",
+      GetParam().path, GetParam().message);
 }
 
 INSTANTIATE_TEST_SUITE_P(

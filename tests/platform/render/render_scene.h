@@ -114,7 +114,7 @@ class Frame {
       : _scene(scene), context(width, height), _width(width), _height(height) {}
 
   testsupport::Image Render() {
-    if (!renderer) renderer = std::make_unique<Renderer>(*_scene.engine);
+    if (!renderer) renderer = std::make_unique<Renderer>();
     context.MakeCurrent();
     renderer->Render(*_scene.engine, _width, _height);
     return {_width, _height, context.ReadPixels()};

@@ -30,30 +30,23 @@ class Tuning : public content::Asset {
   void ReadFields(content::FieldReader& reader) override { reader.Float("speed", speed); }
 };
 
-// Notes its events under its label.
-class Marker : public Component {
+// Notes its events (all but FixedUpdate) under its label, into g_events, then tells g_hook.
+class Marker : public scenetest::Recorder {
  public:
-  std::string label;
   Ref<Tuning> tuning;
+  Marker() {
+    list = g_events;
+    hook = [this](const std::string& event) {
+      if (g_hook) g_hook(who, event);
+    };
+  }
   void ReadFields(content::FieldReader& reader) override {
-    reader.String("label", label);
+    reader.String("label", who);
     reader.Reference("tuning", tuning);
   }
 
  protected:
-  void Awake() override { Note("Awake"); }
-  void OnEnable() override { Note("OnEnable"); }
-  void Start() override { Note("Start"); }
-  void Update() override { Note("Update"); }
-  void LateUpdate() override { Note("LateUpdate"); }
-  void OnDisable() override { Note("OnDisable"); }
-  void OnDestroy() override { Note("OnDestroy"); }
-
- private:
-  void Note(const char* event) {
-    if (g_events) g_events->Add(label, event, GetEngine().GetTime().frameCount);
-    if (g_hook) g_hook(label, event);
-  }
+  void FixedUpdate() override {}
 };
 
 constexpr float kFrame = 0.02f;
@@ -98,7 +91,7 @@ class SceneLoadTest : public ::testing::Test {
   Lines LiveLabels() {
     Lines out;
     for (SceneObject* o : E().AllObjects())
-      if (auto* m = o->GetComponent<Marker>()) out.push_back(m->label);
+      if (auto* m = o->GetComponent<Marker>()) out.push_back(m->who);
     std::sort(out.begin(), out.end());
     return out;
   }

@@ -137,6 +137,7 @@ TEST_F(StreamedSpawner, AMissingAddressLogsTheFailureAndTheGameGoesOn) {
       "<color=darkblue>LevelSpawner:</color> the streaming load operation failed <color=red>FailedAdress: "
       "levels/missing.json</color>\nLOOK AT: ",
       engine::log::Level::Error));
+  EXPECT_EQ(log.Count("FailedAdress: levels/missing.json"), 1) << "reported once, not every frame";
   Request(0);
   EXPECT_GT(SecondsUntilSpawn(), 0) << "the next request still works";
 }

@@ -19,16 +19,11 @@ class Rumble final : public Haptics {
   Rumble(const Rumble&) = delete;
   Rumble& operator=(const Rumble&) = delete;
 
-  void Vibrate() override {
-    ++_count;
-    SDL_HapticRumblePlay(_device, 0.5f, 40);
-  }
+  void VibrateMotor() override { SDL_HapticRumblePlay(_device, 0.5f, 40); }
 
   // A pad's rumble cannot pulse without a timer, so a pattern plays as one rumble as long as its
   // pulses, at the preset's strength.
-  void Play(HapticPreset preset) override {
-    ++_count;
-    _played.push_back(preset);
+  void PlayMotor(HapticPreset preset) override {
     const HapticPattern& pattern = PatternOf(preset);
     int on = 0;
     for (std::size_t i = 0; i < pattern.milliseconds.size(); i += 2) on += pattern.milliseconds[i];

@@ -53,13 +53,8 @@ std::string DecodeComponent(const std::string& text) {
 // Vibration on phones whose browser has navigator.vibrate; silently nothing elsewhere.
 class WebHaptics final : public Haptics {
  public:
-  void Vibrate() override {
-    ++_count;
-    web_vibrate(40);
-  }
-  void Play(HapticPreset preset) override {
-    ++_count;
-    _played.push_back(preset);
+  void VibrateMotor() override { web_vibrate(40); }
+  void PlayMotor(HapticPreset preset) override {
     const HapticPattern& pattern = PatternOf(preset);
     web_vibrate_pattern(pattern.milliseconds.data(), static_cast<int>(pattern.milliseconds.size()));
   }

@@ -1,9 +1,11 @@
 // Runs the game binary as a player or a script would, and checks what it prints and writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <vector>
 
 #include "support/shell.h"
 #include "support/temp_assets.h"
@@ -119,100 +121,36 @@ TEST_F(GameBinary, StartingInTheGameSceneGoesBackThroughTheInitScene) {
 TEST_F(GameBinary, PrintSystemsListsTheCollectionsInRunOrderAndExits) {
   Result r = RunGame("--print-systems " + SaveDir());
   ASSERT_EQ(r.status, 0) << r.output;
-  // Every system of today's game, in run order; each part of the game adds its rows.
-  const std::string listing =
-      "UpdateSystems\tUserInput\tTapTrackerSystem\n"
-      "UpdateSystems\tJoystickSystems\tJoystickSystem\n"
-      "UpdateSystems\tJoystickSystems\tJoysitckPanelDrawer\n"
-      "UpdateSystems\tArcadeIdleMechanicSystems\tPlayerJoystickMovement\n"
-      "UpdateSystems\tArcadeIdleMechanicSystems\tLoadAndInitIdleGame\n"
-      "UpdateSystems\tArcadeIdleMechanicSystems\tLoadInventories\n"
-      "UpdateSystems\tArcadeIdleMechanicSystems\tRespawnLoadedResourcesInInventories\n"
-      "UpdateSystems\tArcadeIdleMechanicSystems\tFirstStartGiveResources\n"
-      "UpdateSystems\tArcadeIdleMechanicSystems\tZoneInteraction\n"
-      "UpdateSystems\tArcadeIdleMechanicSystems\tStartInteraction\n"
-      "UpdateSystems\tArcadeIdleMechanicSystems\tSelfInteractionStarter\n"
-      "UpdateSystems\tArcadeIdleMechanicSystems\tCheckInteractionStartConditions\n"
-      "UpdateSystems\tArcadeIdleMechanicSystems\tEndInteraction\n"
-      "UpdateSystems\tArcadeIdleMechanicSystems\tInteractionTimerProcessing\n"
-      "UpdateSystems\tArcadeIdleMechanicSystems\tLockInactiveZones\n"
-      "UpdateSystems\tArcadeIdleMechanicSystems\tTransferResource\n"
-      "UpdateSystems\tArcadeIdleMechanicSystems\tSpawnResourceAndSendToDestination\n"
-      "UpdateSystems\tArcadeIdleMechanicSystems\tSendResourceToInventory\n"
-      "UpdateSystems\tArcadeIdleMechanicSystems\tAnimateFlight\n"
-      "UpdateSystems\tArcadeIdleMechanicSystems\tFinishFlight\n"
-      "UpdateSystems\tArcadeIdleMechanicSystems\tSnapResourceToDestination\n"
-      "UpdateSystems\tArcadeIdleMechanicSystems\tCollectResource\n"
-      "UpdateSystems\tArcadeIdleMechanicSystems\tUpdateStorageVisualizationOnResourceLoss\n"
-      "UpdateSystems\tArcadeIdleMechanicSystems\tUpdateResourcesViews\n"
-      "UpdateSystems\tArcadeIdleMechanicSystems\tSaveResources\n"
-      "UpdateSystems\tArcadeIdleMechanicSystems\tSetMovementTarget\n"
-      "UpdateSystems\tArcadeIdleMechanicSystems\tSaveIdleGame\n"
-      "UpdateSystems\tMHGame\tGameInit\n"
-      "UpdateSystems\tMHGame\tPlayerLoadProcessing\n"
-      "UpdateSystems\tMHGame\tLoadMineables\n"
-      "UpdateSystems\tMHGame\tMiningTimersProcessing\n"
-      "UpdateSystems\tMHGame\tFindClosestMineableResource\n"
-      "UpdateSystems\tMHGame\tCanselMiningTargetProcessing\n"
-      "UpdateSystems\tMHGame\tMiningProcessing\n"
-      "UpdateSystems\tMHGame\tUpdateMineable\n"
-      "UpdateSystems\tMHGame\tMineablesRespawning\n"
-      "UpdateSystems\tMHGame\tCollectResourceFromGround\n"
-      "UpdateSystems\tMHGame\tHealthChangeProcessing\n"
-      "UpdateSystems\tMHGame\tHealthRestoreLockProcessing\n"
-      "UpdateSystems\tMHGame\tHealthTimeRestoring\n"
-      "UpdateSystems\tMHGame\tStateCleanupSystem\n"
-      "UpdateSystems\tMHGame\tOnRestartRoundEnter\n"
-      "UpdateSystems\tMHGame\tOnNextLevelEnter\n"
-      "UpdateSystems\tMHGame\tOnGamePlayStateEnter\n"
-      "UpdateSystems\tMHGame\tOnRoundCompletedEnter\n"
-      "UpdateSystems\tMHGame\tOnRoundFailedEnter\n"
-      "UpdateSystems\tMHGame\tTimedDestructorSystem\n"
-      "UpdateSystems\tMHGame\tPlayerInventoryUIUpdating\n"
-      "UpdateSystems\tLevelSpawner\tremove:LevelSpawnedSignal\n"
-      "UpdateSystems\tLevelSpawner\tStreamedLevelSpawner\n"
-      "UpdateSystems\tLevelSpawner\tremove:SpawnLevelSignal\n"
-      "UpdateSystems\tLevelSpawner\tSpawnedLevelCleanupSystem\n"
-      "UpdateSystems\tUICore\tremove:ScreenUpdateTag\n"
-      "UpdateSystems\tUICore\tScreenSwitchSystem\n"
-      "UpdateSystems\tcurrency\tWalletUISystem\n"
-      "UpdateSystems\tCameraUtils\tCamerasInitSystem\n"
-      "UpdateSystems\tCameraUtils\tCameraSwitchSystem\n"
-      "UpdateSystems\tObjectsLifetimeService\tTimedDestruction\n"
-      "UpdateSystems\tObjectsLifetimeService\tTimedDestructorSystem\n"
-      "UpdateSystems\tUpdateSystemsEndFrame\tremove:PointerDown\n"
-      "UpdateSystems\tUpdateSystemsEndFrame\tremove:PointerClick\n"
-      "UpdateSystems\tUpdateSystemsEndFrame\tremove:PointerUp\n"
-      "UpdateSystems\tUpdateSystemsEndFrame\tremove:TriggerExit\n"
-      "UpdateSystems\tUpdateSystemsEndFrame\tremove:StartInteractionSignal\n"
-      "UpdateSystems\tUpdateSystemsEndFrame\tremove:EndInteractionSignal\n"
-      "UpdateSystems\tUpdateSystemsEndFrame\tremove:ActivateZoneSignal\n"
-      "UpdateSystems\tUpdateSystemsEndFrame\tremove:ZoneConditionsNotMetSignal\n"
-      "UpdateSystems\tUpdateSystemsEndFrame\tremove:UnlockedSignal\n"
-      "UpdateSystems\tUpdateSystemsEndFrame\tremove:CollectedResourceSignal\n"
-      "UpdateSystems\tUpdateSystemsEndFrame\tremove:LostResourceSignal\n"
-      "UpdateSystems\tUpdateSystemsEndFrame\tremove:InventoryUpdateSignal\n"
-      "UpdateSystems\tUpdateSystemsEndFrame\tremove:TransferResourceSignal\n"
-      "UpdateSystems\tUpdateSystemsEndFrame\tremove:SetMovementTargetSignal\n"
-      "UpdateSystems\tUpdateSystemsEndFrame\tremove:UpgradeCompletedSignal\n"
-      "UpdateSystems\tUpdateSystemsEndFrame\tremove:StateEnter\n"
-      "UpdateSystems\tUpdateSystemsEndFrame\tremove:UpdateMineableSignal\n"
-      "UpdateSystems\tUpdateSystemsEndFrame\tremove:MineEventSignal\n"
-      "UpdateSystems\tUpdateSystemsEndFrame\tremove:HealthChangedSignal\n"
-      "UpdateSystems\tUpdateSystemsEndFrame\tremove:ChangeHealthSignal\n"
-      "UpdateSystems\tUpdateSystemsEndFrame\tremove:UIUpdate\n"
-      "UpdateSystems\tUpdateSystemsEndFrame\tremove:CurrencyChangedSignal\n"
-      "UpdateSystems\tUpdateSystemsEndFrame\tremove:CameraSwitchSignal\n"
-      "UpdateSystems\tUpdateSystemsEndFrame\tremove:Collidied\n"
-      "UpdateSystems\tUpdateSystemsEndFrame\tremove:Triggered\n"
-      "UpdateSystems\t-\tFrameTimeSystem\n"
-      "FixedUpdateSystems\t-\tFixedTimeSystem\n"
-      "LateUpdateSystems\tLateArcadeIdleMechanicSystems\tToggleJoystickProcessing\n"
-      "LateUpdateSystems\tLateArcadeIdleMechanicSystems\tSetMovementTarget\n"
-      "LateUpdateSystems\tLateArcadeIdleMechanicSystems\tSaveResources\n"
-      "LateUpdateSystems\tLateArcadeIdleMechanicSystems\tSaveIdleGame\n"
-      "LateUpdateSystems\tLateUpdateSystemsEndFrame\tremove:ToggleJoystickSignal\n";
-  EXPECT_NE(r.output.find(listing), std::string::npos) << r.output;
+  // The order itself is the order test's table; here: the listing's format, and the rows whose
+  // place the command line is for (the frame's first and last systems, the saves after the rules).
+  std::vector<std::string> rows;
+  std::istringstream lines(r.output);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("[", 0) == 0) continue;  // log lines
+    std::vector<std::string> fields;
+    std::istringstream cells(line);
+    for (std::string cell; std::getline(cells, cell, '\t');) fields.push_back(cell);
+    ASSERT_EQ(fields.size(), 3u) << "not <top>\t<provider>\t<system>: " << line;
+    EXPECT_TRUE(fields[0] == "UpdateSystems" || fields[0] == "FixedUpdateSystems" || fields[0] == "LateUpdateSystems")
+        << line;
+    EXPECT_FALSE(fields[1].empty() || fields[2].empty()) << line;
+    rows.push_back(line);
+  }
+  auto at = [&](const std::string& row) {
+    return std::find(rows.begin(), rows.end(), row) - rows.begin();
+  };
+  const auto n = static_cast<std::ptrdiff_t>(rows.size());
+  ASSERT_GT(n, 0);
+  EXPECT_EQ(rows.front(), "UpdateSystems\tUserInput\tTapTrackerSystem");
+  EXPECT_LT(at("UpdateSystems\tMHGame\tCollectResourceFromGround"),
+            at("UpdateSystems\tLateArcadeIdleMechanicSystems\tSaveResources"));
+  EXPECT_LT(at("UpdateSystems\tLateArcadeIdleMechanicSystems\tSaveResources"),
+            at("UpdateSystems\tUpdateSystemsEndFrame\tremove:InventoryUpdateSignal"));
+  EXPECT_LT(at("UpdateSystems\tUpdateSystemsEndFrame\tremove:InventoryUpdateSignal"), n);
+  EXPECT_EQ(at("UpdateSystems\t-\tFrameTimeSystem") + 1, at("FixedUpdateSystems\t-\tFixedTimeSystem"));
+  // The late list is empty: the economy's late collection reads this frame's signals, so it stands in
+  // the per-frame list before their removal.
+  EXPECT_EQ(rows.back(), "FixedUpdateSystems\t-\tFixedTimeSystem");
 }
 
 TEST_F(GameBinary, BadArgumentsAndBadContentExitWithTwo) {

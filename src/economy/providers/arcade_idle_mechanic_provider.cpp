@@ -66,8 +66,11 @@ std::unique_ptr<engine::ecs::SystemCollection> ArcadeIdleMechanicProvider::GetSy
   systems->Add<UpdateResourcesViews>();                         // 25
   systems->Add<SaveResources>(resources);                       // 26
   systems->Add<SetMovementTarget>();                            // 61
-  systems->Add<SaveIdleGame>();                                 // 66
-  // ToggleJoystickSignal is removed by the late provider: its reader stands in the late collection.
+  // Each movement request is applied once: the late collection's SetMovementTarget, which runs later
+  // in the same frame, must not apply it a second time (that would count a target's clients twice).
+  systems->DelHere<SetMovementTargetSignal>();
+  systems->Add<SaveIdleGame>();  // 66
+  endFrame.DelHere<ToggleJoystickSignal>();
   endFrame.DelHere<TriggerExit>();
   endFrame.DelHere<StartInteractionSignal>()
       .DelHere<EndInteractionSignal>()
@@ -78,24 +81,21 @@ std::unique_ptr<engine::ecs::SystemCollection> ArcadeIdleMechanicProvider::GetSy
       .DelHere<LostResourceSignal>()
       .DelHere<InventoryUpdateSignal>()
       .DelHere<TransferResourceSignal>();
-  endFrame.DelHere<SetMovementTargetSignal>();
   endFrame.DelHere<UpgradeCompletedSignal>();
   return systems;
 }
 
 std::unique_ptr<engine::ecs::SystemCollection> LateArcadeIdleMechanicProvider::GetSystems(
-    engine::ecs::World& world, engine::ecs::SystemCollection& endFrame, engine::ecs::SystemCollection&) {
+    engine::ecs::World& world, engine::ecs::SystemCollection&, engine::ecs::SystemCollection&) {
   auto systems = std::make_unique<engine::ecs::SystemCollection>(world, kCollectionName);
   if (!resourcesConfig) throw std::runtime_error(Path() + ": resourcesConfig must be set");
   if (!joystickConfig) throw std::runtime_error(Path() + ": joystickConfig must be set");
   systems->Inject<JoystickConfig>(joystickConfig.Get());
   systems->Add<ToggleJoystickProcessing>();       // 1
   systems->Add<SetMovementTarget>();              // 2
+  systems->DelHere<SetMovementTargetSignal>();    // applied once, here or in the economy's collection
   systems->Add<SaveResources>(*resourcesConfig);  // 3
   systems->Add<SaveIdleGame>();                   // 4
-  // Raised in the per-frame collection and read by ToggleJoystickProcessing here, so it must live
-  // until the end of the late collection: removed on the per-frame one it would never be read.
-  endFrame.DelHere<ToggleJoystickSignal>();
   return systems;
 }
 

@@ -6,6 +6,7 @@
 #include "defence/mining/mining_components.h"
 #include "economy/resources/interactor_tags.h"
 #include "economy/resources/inventory.h"
+#include "economy/resources/resource_storage.h"
 #include "economy/save_load/idle_game_save_loader.h"
 #include "economy/upgrades/upgrades_data.h"
 #include "frame/runner/ecs_startup.h"
@@ -96,6 +97,10 @@ std::string BuildSnapshot(engine::Engine& engine) {
           out["player"]["inventory"] = carried;
           out["player"]["capacity"] = inventory->GetMaxCapacityWithUpgrades();
         }
+      // The visible units on its back, flying ones included: what a player sees of the counters.
+      if (world.Has<ResourceStorage>(e))
+        if (const IResourceStorage* stack = world.Get<ResourceStorage>(e).Get())
+          out["player"]["stack"] = stack->ResourceCount();
     }
     // Every deposit: its kind, its health and the destruction stage it shows, in filter order.
     nlohmann::ordered_json deposits = nlohmann::ordered_json::array();

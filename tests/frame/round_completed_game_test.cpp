@@ -4,6 +4,8 @@
 
 #include "economy/resources/interactor_tags.h"
 #include "economy/resources/inventory.h"
+#include "economy/resources/resource_storage.h"
+#include "economy/resources/resource_unit.h"
 #include "economy/save_load/idle_game_save_loader.h"
 #include "economy/save_load/save_paths.h"
 #include "economy/upgrades/upgrades_data.h"
@@ -65,6 +67,36 @@ TEST_F(RoundCompletedGame, TheEconomyStartsOverAndTheNextLevelIsStored) {
   EXPECT_EQ(store.GetInt(ProgressionInfo::CURRENT_LEVEL_SAVE_KEY, -1), level + 1);
   for (int stored : PreferenceArrays::GetIntArray(store, SavePaths::CurrentUpgradeLevelsKey()))
     EXPECT_EQ(stored, 0) << "the stored upgrades are reset";
+}
+
+// The stack a player sees on the back leaves with the counters: units loaded from the save were made
+// by the economy's own transfers, and the reset comes from the game's rules, later in the frame.
+TEST_F(RoundCompletedGame, TheVisibleStackLeavesWithTheCounters) {
+  game.engine.Prefs().SetString(SavePaths::InventoriesKey(),
+                                R"({"items":[{"inventoryId":"player","inventoryResourcesIds":[0,1],)"
+                                R"("resourceCountersInInventory":[3,2]}]})");
+  ASSERT_TRUE(game.Run());
+  InventoryComponent* player = Player();
+  ASSERT_NE(player, nullptr);
+  engine::ecs::World& world = *game.Runner()->World();
+  auto stackOfPlayer = [&]() -> IResourceStorage* {
+    for (engine::ecs::Entity e : world.Filter<PlayerInteractorTag, ResourceStorage>().End()) return world.Get<ResourceStorage>(e).Get();
+    return nullptr;
+  };
+  game.Frames(30);  // loaded, and the loaded units spawned onto the back
+  IResourceStorage* stack = stackOfPlayer();
+  ASSERT_NE(stack, nullptr);
+  ASSERT_EQ(player->ResourcesAmount(), 5);
+  ASSERT_EQ(stack->ResourceCount(), 5) << "one visible unit per loaded unit";
+  const std::size_t units = world.Filter<ResourceUnit>().End().Count();
+  ASSERT_GE(units, 5u);
+
+  StateFactory::CreateState<RoundCompletedState>(world);
+  game.Frames(1);
+
+  EXPECT_EQ(player->ResourcesAmount(), 0);
+  EXPECT_EQ(stack->ResourceCount(), 0) << "no unit is left on the back";
+  EXPECT_EQ(world.Filter<ResourceUnit>().End().Count(), units - 5) << "the units themselves are gone";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "services/camera_switcher/camera_switch_signal.h"
 #include "economy/resources/interactor_tags.h"
 #include "economy/resources/inventory.h"
+#include "economy/resources/resource_storage.h"
 #include "economy/save_load/save_load_systems.h"
 #include "services/currency/wallet.h"
 
@@ -25,6 +26,23 @@ void RequestScreen(engine::ecs::World& world, Layers layer, int id) {
 template <class T>
 T& Request(engine::ecs::World& world) {
   return world.Add<T>(world.NewEntity());
+}
+
+// The units a player sees on the back go with the counters: the reset changes no transfer, so no
+// mover would take them off. A unit still flying in lands later and is taken by the next reset.
+void EmptyVisibleStack(engine::ecs::World& world, engine::ecs::Entity holder, const InventoryComponent& inventory) {
+  if (!world.Has<ResourceStorage>(holder)) return;
+  IResourceStorage* stack = world.Get<ResourceStorage>(holder).Get();
+  if (!stack) return;
+  IResourceStorageVisualization* piles =
+      world.Has<ResourceStorageVisualization>(holder) ? world.Get<ResourceStorageVisualization>(holder).Get() : nullptr;
+  for (int type : inventory.resourceTypeIdsOfWhatInventoryCanStore)
+    for (engine::ecs::Entity unit = stack->TakeResourceOfType(type); unit != engine::ecs::Entity::Null();
+         unit = stack->TakeResourceOfType(type)) {
+      if (!world.IsAlive(unit)) continue;
+      if (piles && world.Has<ResourceUnit>(unit)) piles->DeallocateStorageCell(world.Get<ResourceUnit>(unit).ResourceGUID);
+      world.DelEntity(unit);
+    }
 }
 
 }  // namespace
@@ -104,9 +122,13 @@ void OnRoundCompletedEnter::Run() {
     if (!inventory) continue;
     for (int type : inventory->resourceTypeIdsOfWhatInventoryCanStore)
       inventory->AddResource(type, -inventory->ResourceAmountOfType(type));
+    EmptyVisibleStack(*_world, player, *inventory);
   }
   // The reward moved in above is therefore gone too: a completed round leaves no money.
-  if (_wallets) _wallets->Player().SetAmount(0);
+  if (_wallets) {
+    _wallets->Player().SetAmount(0);
+    _wallets->Save();
+  }
 }
 
 void OnRoundFailedEnter::Run() {

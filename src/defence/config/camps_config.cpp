@@ -40,11 +40,9 @@ void ReadFarmLevel(FieldReader& reader, FarmLevelParameters& out) {
   ReadNonNegative(reader, "WorkersAmount", out.WorkersAmount);
 }
 
-void ReadSafeZone(std::size_t index, FieldReader& reader, SafeZoneParameters& out) {
+// A zone's place in the list is what its id indexes; the entry's own Id is kept as written.
+void ReadSafeZone(FieldReader& reader, SafeZoneParameters& out) {
   reader.Int("Id", out.Id);
-  if (out.Id != static_cast<int>(index))
-    reader.Fail("Id", "safe zones are listed by id: entry " + std::to_string(index) + " must have Id " +
-                          std::to_string(index) + ", got " + std::to_string(out.Id));
   content_checks::ReadNonNegativeList(reader, "Diameters", out.Diameters);
   for (std::size_t i = 1; i < out.Diameters.size(); ++i)
     if (out.Diameters[i] < out.Diameters[i - 1])
@@ -72,7 +70,8 @@ void ReadTurretLevel(FieldReader& reader, TurretParameters& out) {
 
 void CampsConfig::ReadFields(FieldReader& reader) {
   ReadPositive(reader, "BaseHealth", BaseHealth);
-  ReadPositive(reader, "BaseHealthRestoreTime", BaseHealthRestoreTime);
+  // 0 or less: the gate heals to full at once whenever it is not locked after a hit.
+  content_checks::ReadFinite(reader, "BaseHealthRestoreTime", BaseHealthRestoreTime);
   ReadNonNegative(reader, "LockHealthRestoreTime", LockHealthRestoreTime);
   ReadStagePercents(reader, DestructionStagesPercents);
   reader.Reference("CarrierTemplate", CarrierTemplate);
@@ -86,7 +85,7 @@ void CampsConfig::ReadFields(FieldReader& reader) {
   ReadNonNegative(reader, "SafeZoneLockedDiameter", SafeZoneLockedDiameter);
   if (reader.Has("SafeZonesParameters")) SafeZonesParameters.clear();
   reader.RecordList("SafeZonesParameters",
-                    [this](std::size_t i, FieldReader& r) { ReadSafeZone(i, r, SafeZonesParameters.emplace_back()); });
+                    [this](std::size_t, FieldReader& r) { ReadSafeZone(r, SafeZonesParameters.emplace_back()); });
 
   ReadNonNegative(reader, "TurretActivationTime", TurretActivationTime);
   ReadNonNegative(reader, "MaxTurretId", MaxTurretId);

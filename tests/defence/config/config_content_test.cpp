@@ -113,17 +113,17 @@ std::vector<BadCase> BadCases() {
       {"stage above full health", kCampsConfig, "/DestructionStagesPercents", json::array({1.5, 0}),
        "/DestructionStagesPercents/0", "[0, 1]"},
       // Safe zones.
-      {"safe zone out of its place", kCampsConfig, "/SafeZonesParameters/1/Id", 2, "/SafeZonesParameters/1/Id",
-       "must have Id 1"},
       {"shrinking safe zone", kCampsConfig, "/SafeZonesParameters/2/Diameters", json::array({0, 30, 20}),
        "/SafeZonesParameters/2/Diameters/2", "may not shrink"},
       {"negative diameter", kCampsConfig, "/SafeZonesParameters/0/Diameters", json::array({-1, 16}),
        "/SafeZonesParameters/0/Diameters/0", ">= 0"},
       // Turret levels.
-      {"unknown resource kind", kCampsConfig, turret + "/Resources/0/ResourceId", 3, turret + "/Resources/0/ResourceId",
-       "0..2"},
-      {"negative resource kind", kCampsConfig, turret + "/Resources/1/ResourceId", -1,
-       turret + "/Resources/1/ResourceId", "0..2"},
+      {"negative resource type", kCampsConfig, turret + "/Resources/1/ResourceId", -1,
+       turret + "/Resources/1/ResourceId", ">= 0"},
+      {"gate that heals in endless time", kCampsConfig, "/BaseHealthRestoreTime", 1e39, "/BaseHealthRestoreTime",
+       "finite"},
+      {"missing gate restore time", kCampsConfig, "/BaseHealthRestoreTime", std::nullopt, "/BaseHealthRestoreTime",
+       "required"},
       {"free price line", kCampsConfig, turret + "/Resources/2/Amount", 0, turret + "/Resources/2/Amount", "> 0"},
       {"resource priced twice", kCampsConfig, turret + "/Resources/2/ResourceId", 0, turret + "/Resources/2/ResourceId",
        "already priced at entry 0"},
@@ -169,6 +169,39 @@ INSTANTIATE_TEST_SUITE_P(Rows, BadConfigTest, ::testing::ValuesIn(BadCases()),
                              if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
                            return name;
                          });
+
+// Values whose meaning the rules define load as written: refused would be a camp the rules can play.
+TEST(CampsConfigAccepts, ValuesTheRulesGiveAMeaning) {
+  struct Case {
+    const char* name;
+    std::string pointer;
+    json value;
+  };
+  const std::string price = "/Turrets/Parameters/3/Resources/0/ResourceId";
+  for (const Case& c : std::vector<Case>{{"a gate that heals at once", "/BaseHealthRestoreTime", 0},
+                                         {"a negative restore time", "/BaseHealthRestoreTime", -2.5},
+                                         {"a safe zone whose Id is not its place", "/SafeZonesParameters/1/Id", 7},
+                                         {"a turret priced in money", price, 3}}) {
+    SCOPED_TRACE(c.name);
+    json camp = ReadCommitted(kCampsConfig);
+    ASSERT_TRUE(camp.contains(json::json_pointer(c.pointer)));
+    camp[json::json_pointer(c.pointer)] = c.value;
+    testsupport::TempAssets assets;
+    assets.Write(kCampsConfig, camp.dump());
+    engine::Engine engine{{assets.Root()}};
+    RegisterDefenceConfigContent(engine.Registry());
+    const CampsConfig* loaded = nullptr;
+    EXPECT_NO_THROW(loaded = &engine.Assets().Load<CampsConfig>(kCampsConfig));
+    if (!loaded) continue;
+    if (c.pointer == "/BaseHealthRestoreTime") {
+      EXPECT_EQ(loaded->BaseHealthRestoreTime, c.value.get<float>());
+    } else if (c.pointer == price) {
+      EXPECT_EQ(loaded->Turrets.Parameters[3].Resources[0].ResourceId, 3);
+    } else {
+      EXPECT_EQ(loaded->SafeZonesParameters[1].Id, 7);
+    }
+  }
+}
 
 TEST(CarrierTemplateTest, IsOptionalButMustBeATemplate) {
   testsupport::TempAssets assets;

@@ -3,7 +3,8 @@
 //  1. the page loads with no console error and shows the start screen over the level;
 //  2. the picture: the lit camp is brighter than the dark edge, and the start text stands out;
 //  3. a tap starts the round; a drag on the joystick walks the player forward (+z);
-//  4. after a reload the saved progress is still there.
+//  4. steering to the nearest iron deposit mines iron onto the player's back;
+//  5. after a reload the saved progress, the mined iron included, is still there.
 // It prints the build's sizes and the time to the first frame so they can be tracked.
 // Usage: node browser_test.mjs [build-web folder]   (exit 0 when every check passed)
 import { createServer } from "node:http";
@@ -136,6 +137,28 @@ async function main() {
       console.log(`player moved ${moved.toFixed(2)} m along +z`);
       check(moved > 2, "dragging the joystick up walks the player forward");
       check(after.stopped === true, "releasing the joystick stops the player");
+
+      // Mining: steer back to the start, round the turret slots to the nearest iron deposit and stand
+      // before it, reading the player's position as a player reads the screen; then wait for iron.
+      const way = [[0, -23.9], [5.08, -23.93], [5.01, -11.3], [1.56, -11.24], [1.56, -10.6]];
+      const cx = width / 2, cy = height * 0.75;
+      await touch("touchStart", cx, cy);
+      for (const [wx, wz] of way) {
+        for (let i = 0; i < 400; ++i) {
+          const p = (await page.evaluate(() => window.murkhold.snapshot().player)).position;
+          const dx = wx - p[0], dz = wz - p[2], d = Math.hypot(dx, dz);
+          if (d < 0.2) break;
+          const reach = (Math.max(0.35, Math.min(1, d)) * 100) / d;  // gentler near the point
+          await touch("touchMove", cx + dx * reach, cy - dz * reach);
+          await page.waitForTimeout(30);
+        }
+      }
+      await touch("touchEnd");
+      const mined = await waitFor(page, () => (window.murkhold.snapshot().player.inventory["0"] || 0) >= 2, undefined, 40000)
+        .then(() => true, () => false);
+      const carried = await page.evaluate(() => window.murkhold.snapshot().player);
+      console.log(`player at ${carried.position.map((v) => v.toFixed(2))}, carrying ${JSON.stringify(carried.inventory)}`);
+      check(mined, "standing before an iron deposit mines iron onto the back");
     }
 
     // Progress: what the game saved is read back after a reload. The first launch's gift of money
@@ -152,8 +175,9 @@ async function main() {
     const afterReload = await page.evaluate(() => window.murkhold.snapshot());
     check(JSON.stringify(afterReload.wallets) === JSON.stringify(beforeReload.wallets), `the wallets survive a reload (${afterReload.wallets})`);
     check(afterReload.level === beforeReload.level, "the level number survives a reload");
-    check(JSON.stringify(afterReload.player.inventory) === JSON.stringify(beforeReload.player.inventory),
-      "the player's stack survives a reload");
+    check(Object.keys(beforeReload.player.inventory).length > 0 &&
+      JSON.stringify(afterReload.player.inventory) === JSON.stringify(beforeReload.player.inventory),
+      `the mined stack survives a reload (${JSON.stringify(afterReload.player.inventory)})`);
     // A value stored by another visit is what the game reads.
     await page.evaluate(() => { window.murkhold.commit(); localStorage.setItem("murkhold:c_wallet_0", "i:345"); });
     await page.reload();

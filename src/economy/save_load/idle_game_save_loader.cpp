@@ -73,6 +73,22 @@ bool ReadFirstLaunch() {
   return prefs.GetInt(key, 1) == 1;
 }
 
+// Saved numbers are outside input: each array entry is brought into [low(i), high(i)], and one
+// line names the key and what was corrected.
+template <class Low, class High>
+void ClampEntries(const std::string& key, std::vector<int>& values, Low low, High high) {
+  std::string corrected;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const int id = static_cast<int>(i);
+    const int bounded = std::clamp(values[i], low(id), high(id));
+    if (bounded == values[i]) continue;
+    if (!corrected.empty()) corrected += ", ";
+    corrected += std::to_string(id) + ": " + std::to_string(values[i]) + " -> " + std::to_string(bounded);
+    values[i] = bounded;
+  }
+  if (!corrected.empty()) LogError("the saved value of \"" + key + "\" was out of range and is corrected (" + corrected + ")");
+}
+
 std::size_t CostsLength(const UnlockablesConfig& config) {
   return std::max(config.unlockableParameters.size(), static_cast<std::size_t>(config.MaxUnlockableId() + 1));
 }
@@ -85,6 +101,19 @@ void IdleGameSaveLoader::Load(const UnlockablesConfig& unlockablesConfig, const 
   _unlockablesRemainingCosts = ReadIntArray(SavePaths::UnlockablesRemainingCostsKey(), -1, CostsLength(unlockablesConfig));
   _currentUpgradeLevels = ReadIntArray(SavePaths::CurrentUpgradeLevelsKey(), 0,
                                        static_cast<std::size_t>(upgradesConfig.MaxUpgradeId() + 1));
+  // A level runs from 0 to the number of prices; a cost from -1 (nothing paid) to the full price.
+  ClampEntries(
+      SavePaths::CurrentUpgradeLevelsKey(), _currentUpgradeLevels, [](int) { return 0; },
+      [&upgradesConfig](int id) {
+        const UpgradesParameters* upgrade = upgradesConfig.Find(id);
+        return upgrade ? static_cast<int>(upgrade->pricesByLevel.size()) : 0;
+      });
+  ClampEntries(
+      SavePaths::UnlockablesRemainingCostsKey(), _unlockablesRemainingCosts, [](int) { return -1; },
+      [&unlockablesConfig](int id) {
+        const UnlockableParameters* unlockable = unlockablesConfig.Find(id);
+        return unlockable ? std::max(unlockable->unlockCost, -1) : -1;
+      });
   _maxOccupiedInventoryId = ReadDocument<OccupiedIdsList>(SavePaths::OccupiedInventoryIdsKey());
   _inventoryCollection = ReadDocument<SavedInventoryCollection>(SavePaths::InventoriesKey());
   _isLoaded = true;

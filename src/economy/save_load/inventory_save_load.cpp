@@ -1,5 +1,8 @@
 #include "economy/save_load/inventory_save_load.h"
 
+#include <algorithm>
+#include <string>
+
 #include "economy/resources/interactor_tags.h"
 #include "economy/resources/inventory.h"
 #include "economy/resources/resources_config.h"
@@ -11,6 +14,36 @@
 #include "platform/log/log.h"
 
 namespace mh {
+namespace {
+
+// Saved counters are outside input: a type the configuration or the holder does not know is
+// dropped, and each amount is brought within the type's limit and what capacity is left, in the
+// saved order. Returns what was corrected, empty when nothing was.
+std::string BoundLoadedCounters(const InventoryComponent& inventory, ResourceCounters& counters) {
+  std::string corrected;
+  auto note = [&corrected](const std::string& what) { corrected += (corrected.empty() ? "" : ", ") + what; };
+  const int capacity = inventory.GetMaxCapacityWithUpgrades();
+  int room = capacity == -1 ? -1 : std::max(0, capacity);
+  ResourceCounters bounded;
+  for (const auto& [type, amount] : counters) {
+    if (!inventory.resourcesConfig->HasResource(type) || !inventory.HasSkillToGather(type)) {
+      note("resource " + std::to_string(type) + " dropped");
+      continue;
+    }
+    int kept = amount;
+    if (const int limit = inventory.GetTypeLimit(type); limit != -1) kept = std::min(kept, std::max(0, limit));
+    if (room != -1) {
+      kept = std::min(kept, room);
+      room -= kept;
+    }
+    if (kept != amount) note("resource " + std::to_string(type) + ": " + std::to_string(amount) + " -> " + std::to_string(kept));
+    bounded.Set(type, kept);
+  }
+  counters = bounded;
+  return corrected;
+}
+
+}  // namespace
 
 bool InventorySaveLoad::SaveLoadIsEnabled(const InventoryComponent& inventory) {
   return inventory.resourcesConfig && inventory.resourcesConfig->isResourceSaveLoadEnabled &&
@@ -42,7 +75,11 @@ void InventorySaveLoad::LoadResources(InventoryComponent& inventory) {
   engine::ecs::World* world = inventory.World();
   if (!world || !world->IsAlive(inventory.Entity())) return;
   if (SaveLoadIsEnabled(inventory)) {
-    const ResourceCounters counters = IdleGameSaveLoader::GetInventory(inventory.InventoryId());
+    ResourceCounters counters = IdleGameSaveLoader::GetInventory(inventory.InventoryId());
+    if (const std::string corrected = BoundLoadedCounters(inventory, counters); !corrected.empty())
+      engine::log::Error(std::string(IdleGameSaveLoader::kLogPrefix) + "the saved inventory \"" + inventory.InventoryId() +
+                         "\" under \"" + SavePaths::InventoriesKey() + "\" holds more than it can (" + corrected +
+                         "); corrected");
     inventory.ReplaceCounters(counters);
     if (!counters.Empty()) world->GetOrAdd<RespawnLoadedResourcesTag>(inventory.Entity());
   }

@@ -1,13 +1,29 @@
 #include "screens/levels/progression_info.h"
 
+#include <optional>
+#include <string>
+
+#include "platform/log/log.h"
 #include "platform/prefs/store.h"
 #include "platform/scene/engine.h"
+#include "screens/levels/level_list_rules.h"
+#include "services/prefs/stored_int.h"
 
 namespace mh {
 
 int ProgressionInfo::CurrentLevel = 0;
 
-void ProgressionInfo::Load() { CurrentLevel = engine::Engine::Instance().Prefs().GetInt(CURRENT_LEVEL_SAVE_KEY, 0); }
+// The stored number is outside input: another type or a negative number is reported and read as 0.
+void ProgressionInfo::Load() {
+  const std::optional<int> stored =
+      StoredInt(engine::Engine::Instance().Prefs(), CURRENT_LEVEL_SAVE_KEY, kLevelSpawnerLogPrefix);
+  CurrentLevel = stored.value_or(0);
+  if (CurrentLevel < 0) {
+    engine::log::Error(std::string(kLevelSpawnerLogPrefix) + "the saved value of \"" + CURRENT_LEVEL_SAVE_KEY +
+                       "\" is negative (" + std::to_string(CurrentLevel) + "); starting at level 0");
+    CurrentLevel = 0;
+  }
+}
 
 void ProgressionInfo::Save() {
   engine::prefs::Store& prefs = engine::Engine::Instance().Prefs();

@@ -7,6 +7,7 @@
 #include "platform/prefs/store.h"
 #include "platform/scene/engine.h"
 #include "screens/levels/level_list_rules.h"
+#include "services/prefs/stored_int.h"
 
 namespace mh {
 
@@ -56,8 +57,8 @@ void RandomIDShuffle::Save() {
 
 void RandomIDShuffle::Load() {
   const engine::prefs::Store& prefs = engine::Engine::Instance().Prefs();
-  const int position = prefs.GetInt(PositionKey(), 0);
-  const int value = prefs.GetInt(ValueKey(), 0);
+  const int position = StoredInt(prefs, PositionKey(), kLevelSpawnerLogPrefix).value_or(0);
+  const int value = StoredInt(prefs, ValueKey(), kLevelSpawnerLogPrefix).value_or(0);
   _current = position;
   if (_ids.empty()) return;
   Shuffle();

@@ -1,10 +1,14 @@
 #include "services/currency/wallet.h"
 
 #include <limits>
+#include <optional>
+#include <string>
 
 #include "platform/ecs/world.h"
+#include "platform/log/log.h"
 #include "platform/prefs/store.h"
 #include "platform/scene/engine.h"
+#include "services/prefs/stored_int.h"
 
 namespace mh {
 
@@ -21,6 +25,11 @@ int AddMoney(int a, int b) {
 }  // namespace
 
 void Wallet::SetAmount(int value) {
+  if (value < 0) {
+    engine::log::Error("Wallet " + std::to_string(_id) + ": an amount of " + std::to_string(value) +
+                       " was asked for; a wallet is never negative, so it holds 0");
+    value = 0;
+  }
   _amount = value;
   if (_world != nullptr) _world->Add<CurrencyChangedSignal>(_world->NewEntity());
   Save();
@@ -34,7 +43,20 @@ void Wallet::Save() const {
   prefs.Commit();
 }
 
-void Wallet::Load() { _amount = engine::Engine::Instance().Prefs().GetInt(SaveKey(), 0); }
+// A stored amount is outside input: a value of another type, or a negative one, is reported once
+// and read as 0.
+void Wallet::Load() {
+  const std::string key = SaveKey();
+  const std::optional<int> stored = StoredInt(engine::Engine::Instance().Prefs(), key, "Wallet: ");
+  _amount = 0;
+  if (!stored) return;
+  if (*stored < 0) {
+    engine::log::Error("Wallet: the saved value of \"" + key + "\" is negative (" + std::to_string(*stored) +
+                       "); the wallet holds 0");
+    return;
+  }
+  _amount = *stored;
+}
 
 void Wallet::TransitAll(Wallet& target) {
   target.SetAmount(AddMoney(target.Amount(), _amount));

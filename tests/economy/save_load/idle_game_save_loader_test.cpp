@@ -136,6 +136,25 @@ TEST_F(IdleGameSaveLoaderTest, ARelaunchRestoresEverything) {
   EXPECT_EQ(IdleGameSaveLoader::GetInventory("store"), counters);
 }
 
+// Saved arrays are outside input: each level is brought into 0..its upgrade's number of prices (0 for
+// an id the store does not sell), each cost into -1 (nothing paid)..its price; one line a key says so.
+TEST_F(IdleGameSaveLoaderTest, SavedLevelsAndCostsOutsideTheirRangesAreCorrectedWithOneLineAKey) {
+  PreferenceArrays::SetIntArray(Prefs(), kLevels, {-5, 2147483647, 2, 9, 0, 0, 0, -2147483647 - 1});
+  PreferenceArrays::SetIntArray(Prefs(), kCosts, {-7, 150, 50, 100, -1});
+  engine::log::ScopedLogCapture log;
+  Load();
+  EXPECT_EQ(IdleGameSaveLoader::GetCurrentUpgradeLevels(), (std::vector<int>{0, 0, 2, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(IdleGameSaveLoader::RemainingCosts(), (std::vector<int>{-1, 100, 50, 100, -1}));
+  EXPECT_EQ(log.Count(std::string("\"") + kLevels + "\" was out of range"), 1);
+  EXPECT_EQ(log.Count(std::string("\"") + kCosts + "\" was out of range"), 1);
+
+  // Values in range say nothing.
+  IdleGameSaveLoader::Save();
+  engine::log::ScopedLogCapture quiet;
+  Relaunch();
+  EXPECT_EQ(quiet.Count("out of range"), 0);
+}
+
 TEST_F(IdleGameSaveLoaderTest, ChangesWithoutASaveAreNotKept) {
   Load();
   IdleGameSaveLoader::SetRemainingCost(1, 5);
@@ -158,7 +177,9 @@ TEST_P(StoredArrayLength, IsBroughtToTheConfiguredLength) {
   PreferenceArrays::SetIntArray(Prefs(), kCosts, c.stored);
   PreferenceArrays::SetIntArray(Prefs(), kLevels, c.stored);
   SetUnlockables(c.configured);
-  SetUpgrades({c.configured - 1});
+  std::vector<int> ids;
+  for (int id = 0; id < c.configured; ++id) ids.push_back(id);
+  SetUpgrades(ids);
   Load();
   EXPECT_EQ(IdleGameSaveLoader::RemainingCosts(), c.costs);
   EXPECT_EQ(IdleGameSaveLoader::GetCurrentUpgradeLevels(), c.levels);
@@ -172,7 +193,7 @@ TEST_P(StoredArrayLength, IsBroughtToTheConfiguredLength) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StoredArrayLength,
-    ::testing::Values(ArrayCase{"Shorter", {40, 0}, 4, {40, 0, -1, -1}, {40, 0, 0, 0}},
+    ::testing::Values(ArrayCase{"Shorter", {3, 0}, 4, {3, 0, -1, -1}, {3, 0, 0, 0}},
                       ArrayCase{"Empty", {}, 2, {-1, -1}, {0, 0}},
                       ArrayCase{"Equal", {1, 2, 3}, 3, {1, 2, 3}, {1, 2, 3}},
                       ArrayCase{"Longer", {1, 2, 3, 4, 5}, 2, {1, 2}, {1, 2}}),

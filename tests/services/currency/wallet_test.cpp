@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <memory>
+#include <vector>
+
+#include "platform/log/log.h"
 
 #include "platform/ecs/collection.h"
 #include "platform/prefs/memory_store.h"
@@ -67,6 +71,45 @@ TEST_F(WalletTest, TransitAllMovesEverythingAndSavesBoth) {
   EXPECT_EQ(Saved("c_wallet_0"), 12);
   EXPECT_EQ(Saved("c_wallet_1"), 0);
   EXPECT_EQ(Signals(), 4);
+}
+
+// A stored amount is outside input: whatever lies under the key, the wallet starts at 0 or above, and
+// one line names the key when the value was ignored.
+TEST_F(WalletTest, AStoredAmountThatIsNoCountOfMoneyIsReportedAndReadAsZero) {
+  struct Case {
+    const char* name;
+    std::function<void(engine::prefs::Store&)> store;
+    int amount;
+    bool reported;
+  };
+  const std::vector<Case> cases = {
+      {"absent", [](engine::prefs::Store&) {}, 0, false},
+      {"a count", [](engine::prefs::Store& s) { s.SetInt("c_wallet_0", 42); }, 42, false},
+      {"text", [](engine::prefs::Store& s) { s.SetString("c_wallet_0", "lots"); }, 0, true},
+      {"a number as text", [](engine::prefs::Store& s) { s.SetString("c_wallet_0", "42"); }, 0, true},
+      {"a fraction", [](engine::prefs::Store& s) { s.SetFloat("c_wallet_0", 4.5f); }, 0, true},
+      {"negative", [](engine::prefs::Store& s) { s.SetInt("c_wallet_0", -300); }, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    store->DeleteAll();
+    c.store(*store);
+    engine::log::ScopedLogCapture log;
+    Wallet wallet(&world, 0);
+    wallet.Load();
+    EXPECT_EQ(wallet.Amount(), c.amount);
+    EXPECT_EQ(log.Count("\"c_wallet_0\""), c.reported ? 1 : 0);
+  }
+}
+
+TEST_F(WalletTest, AWalletIsNeverNegative) {
+  Wallet wallet(&world, 0);
+  wallet.SetAmount(10);
+  engine::log::ScopedLogCapture log;
+  wallet.SetAmount(-3);
+  EXPECT_EQ(wallet.Amount(), 0);
+  EXPECT_EQ(Saved("c_wallet_0"), 0);
+  EXPECT_EQ(log.Count("never negative"), 1);
 }
 
 TEST_F(WalletTest, OnlyThePlayersWalletAndExtraWalletsLoadAtStart) {
@@ -159,11 +202,11 @@ TEST_F(WalletUITest, EveryCounterShowsItsWalletInTheFrameOfTheChange) {
   EXPECT_EQ(a.text, "-") << "nothing changed, nothing shown";
 
   facade.Player().SetAmount(1234);
-  facade.RoundReward().SetAmount(-5);
+  facade.RoundReward().SetAmount(5);
   systems.Run();
   EXPECT_EQ(a.text, "1234");
   EXPECT_EQ(b.text, "1234");
-  EXPECT_EQ(reward.text, "-5");
+  EXPECT_EQ(reward.text, "5");
   EndFrame();
 
   a.text = "stale";

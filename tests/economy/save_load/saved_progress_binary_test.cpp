@@ -113,6 +113,44 @@ TEST_F(SavedProgressBinary, DamagedValuesNeverStopTheGameFromStarting) {
             std::string::npos)
       << r.output;
   EXPECT_NE(r.output.find("arcade_idle_mechanic:inventories:\" cannot be read"), std::string::npos) << r.output;
+  for (const char* key : {"\"c_wallet_0\" is not an integer", "\"ls_current_level\" is not an integer"})
+    EXPECT_NE(r.output.find(key), std::string::npos) << key << "\n" << r.output;
+}
+
+// Values of the right type but out of any range: a stack far beyond the player's capacity (one
+// visible unit would be made per unit), resource types nobody knows, an upgrade level past the
+// store's last, a negative wallet and level. Each is brought into its range, with one line a key.
+TEST_F(SavedProgressBinary, ValuesOutsideTheirRangesAreCorrectedAndReported) {
+  ASSERT_EQ(Sql("create table prefs(key text primary key not null, value not null);\n"
+                "insert into prefs values ('arcade_idle_mechanic:is_first_launch', 0);\n"
+                "insert into prefs values ('arcade_idle_mechanic:inventories:', '{\"items\":[{\"inventoryId\":"
+                "\"player\",\"inventoryResourcesIds\":[999,0,-1,1],\"resourceCountersInInventory\":[5,2147483647,3,4]}]}');\n"
+                "insert into prefs values ('arcade_idle_mechanic:current_upgrade_levels', "
+                "'Af////8AAAAAYwAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=');\n"
+                "insert into prefs values ('c_wallet_0', -40);\n"
+                "insert into prefs values ('ls_current_level', -3);\n")
+                .status,
+            0);
+  Result r = Play(3);
+  ASSERT_EQ(r.status, 0) << r.output;
+  nlohmann::json s = Snapshot();
+  const int capacity = s["player"]["capacity"];
+  EXPECT_EQ(s["upgrades"]["0"], 0) << "a level of -1 is no level";
+  EXPECT_LT(s["upgrades"]["2"].get<int>(), 99) << "no store sells 99 levels";
+  const nlohmann::json& carried = s["player"]["inventory"];
+  EXPECT_EQ(carried.value("0", -1), capacity) << "iron fills the stack: " << carried;
+  EXPECT_EQ(carried.value("1", 0), 0) << "no room is left for the gold";
+  EXPECT_FALSE(carried.contains("999") || carried.contains("-1")) << "unknown types are dropped: " << carried;
+  EXPECT_EQ(s["player"]["stack"], capacity);
+  EXPECT_EQ(s["wallets"][0], 0);
+  EXPECT_EQ(s["level"], 0);
+  for (const char* line : {"\"player\" under \"arcade_idle_mechanic:inventories:\" holds more than it can",
+                           "\"arcade_idle_mechanic:current_upgrade_levels\" was out of range",
+                           "\"c_wallet_0\" is negative", "\"ls_current_level\" is negative"}) {
+    const std::size_t first = r.output.find(line);
+    EXPECT_NE(first, std::string::npos) << line << "\n" << r.output;
+    EXPECT_EQ(r.output.find(line, first + 1), std::string::npos) << "reported once: " << line;
+  }
 }
 
 }  // namespace

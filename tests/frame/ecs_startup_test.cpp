@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <set>
+#include <stdexcept>
 
 #include "frame/containers/mono_container.h"
 #include "frame/lifetime/destroy_tag.h"
@@ -316,6 +319,46 @@ TEST_F(RunnerTest, DisablingDestroysCollectionsAndWorldAndEnablingBuildsNewOnes)
   runnerObject.SetActive(true);
   ASSERT_NE(Runner().World(), nullptr);
   EXPECT_EQ(Runner().World()->EntityCount(), 0u);
+}
+
+TEST_F(RunnerTest, ACollectionWhoseInitStepThrewDoesNotRunTheOthersThatCompletedDo) {
+  struct Case {
+    const char* failingList;  // "update", "fixed" or "late"
+    std::set<std::string> running;
+  };
+  const std::vector<Case> cases = {
+      {"update", {}},  // the fixed and late collections are never initialised either
+      {"fixed", {"update"}},
+      {"late", {"update", "fixed"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failingList);
+    Runner().Cleanup();
+    runnerObject.SetActive(false);
+    for (auto* list : {&Runner().SystemProviders(), &Runner().FixedUpdateSystemProviders(),
+                       &Runner().LateUpdateSystemProviders()})
+      list->clear();
+    if (!AppContainer::Instance()) MakeAppContainer();
+    auto ran = std::make_shared<std::set<std::string>>();
+    auto fill = [&](std::vector<engine::Ref<engine::Object>>& list, const std::string& name) {
+      AddProvider(list, name).build = [ran, name, fails = name == c.failingList](
+                                          SystemCollection& own, SystemCollection&, SystemCollection&) {
+        struct Broken : engine::ecs::System {
+          void Init() override { throw std::runtime_error("a broken configuration"); }
+        };
+        if (fails) own.Add<Broken>();
+        own.Add<Probe>([ran, name](World&, TimeService&) { ran->insert(name); });
+      };
+    };
+    fill(Runner().SystemProviders(), "update");
+    fill(Runner().FixedUpdateSystemProviders(), "fixed");
+    fill(Runner().LateUpdateSystemProviders(), "late");
+    engine::log::ScopedLogCapture log;
+    Enable();
+    EXPECT_TRUE(log.Contains("a broken configuration", engine::log::Level::Error)) << "the error reaches the log";
+    RunFrames(3);
+    EXPECT_EQ(*ran, c.running);
+  }
 }
 
 // --- timed destruction

@@ -36,14 +36,18 @@ void SystemCollection::InjectSystems() {
 }
 
 void SystemCollection::Init() {
+  _initStarted = true;
   if (!_injected) InjectSystems();
-  _initialised = true;
   for (const auto& system : _systems) {
     if (system->HasInit()) system->Init();
   }
+  // Only now: an Init step that throws leaves the systems after it uninitialised.
+  _initialised = true;
 }
 
 void SystemCollection::Run() {
+  if (_initStarted && !_initialised)
+    throw std::logic_error("ecs: collection '" + _name + "' cannot run: its init did not complete");
   for (const auto& system : _systems) {
     if (system->HasRun()) system->Run();
   }
@@ -55,6 +59,7 @@ void SystemCollection::Destroy() {
   }
   _systems.clear();
   _injected = false;
+  _initStarted = false;
   _initialised = false;
 }
 

@@ -10,6 +10,9 @@
 //   collection co-owns live until the collection does.
 // - DelHere<T>() appends, at that point of the list, a system removing T from every entity.
 // - Systems cannot be added once the collection has been initialised: they would miss injection.
+// - Initialised() holds once every Init step has returned. A collection whose Init threw (in
+//   injection or in a system's Init step) refuses to Run: the systems after the failure were
+//   never initialised.
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -108,6 +111,7 @@ class SystemCollection : public System {
   InjectMap _records;  // before _systems: systems may use these objects while they are destroyed
   std::vector<std::unique_ptr<System>> _systems;
   bool _injected = false;
+  bool _initStarted = false;
   bool _initialised = false;
 };
 

@@ -1,6 +1,7 @@
 // System collections: injection, step order, one-frame removal and teardown.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -314,6 +315,61 @@ TEST(EcsInjection, SharedObjectsLiveAsLongAsTheCollection) {
     EXPECT_FALSE(watch.expired());
   }
   EXPECT_TRUE(watch.expired());
+}
+
+class ThrowsOnInit : public System {
+ public:
+  void Init() override {
+    Note("init ThrowsOnInit");
+    throw std::runtime_error("broken content");
+  }
+  void Run() override { Note("run ThrowsOnInit"); }
+};
+
+TEST(EcsSystems, ACollectionWhoseInitStepThrewNeverRuns) {
+  struct Case {
+    const char* name;
+    std::function<void(SystemCollection&)> build;  // a Probe "after" always follows
+    std::vector<std::string> inits;                // the init steps that ran
+  };
+  const std::vector<Case> cases = {
+      {"at the top", [](SystemCollection& top) {
+         top.Add<Probe>("before");
+         top.Add<ThrowsOnInit>();
+       },
+       {"init before", "init ThrowsOnInit"}},
+      {"inside a nested collection",
+       [](SystemCollection& top) {
+         auto& sub = top.Add<SystemCollection>("sub");
+         sub.Add<Probe>("before");
+         sub.Add<ThrowsOnInit>();
+       },
+       {"init before", "init ThrowsOnInit"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> log;
+    journal = &log;
+    World world;
+    SystemCollection top(world, "top");
+    c.build(top);
+    top.Add<Probe>("after");
+    EXPECT_THROW(top.Init(), std::runtime_error);
+    log.erase(std::remove_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind("inject", 0) == 0; }),
+              log.end());
+    EXPECT_EQ(log, c.inits) << "the systems after the failure were not initialised";
+    EXPECT_FALSE(top.Initialised());
+    log.clear();
+    EXPECT_THROW(top.Run(), std::logic_error);
+    EXPECT_TRUE(log.empty()) << "nothing ran, not even the systems before the failure";
+    journal = nullptr;
+  }
+
+  // A collection that was never initialised is not refused: end-of-frame removals run that way.
+  World world;
+  SystemCollection never(world, "never");
+  never.Add<RunOnly>();
+  EXPECT_NO_THROW(never.Run());
 }
 
 TEST(EcsSystems, SystemsCannotJoinAfterInit) {

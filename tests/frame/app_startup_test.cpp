@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
 #include "frame/containers/mono_container.h"
 #include "frame/frame_content.h"
 #include "frame/startup/app_startup.h"
@@ -134,19 +138,62 @@ TEST_F(AppStartupTest, EntriesThatAreNoInitialiserAreSkipped) {
   EXPECT_TRUE(startup->LoadStarted());
 }
 
-TEST_F(AppStartupTest, AFailingServiceIsLoggedWithItsNameAndStopsStartUp) {
-  engine::log::ScopedLogCapture log;
-  MakeStartup();
-  AddSync("broken").fail = true;
-  AddSync("after");
-  long loaded = FramesUntilGameScene(90);
+// An asynchronous service whose routine fails: in its own step, or in a routine it waits on.
+struct FailingAsyncService : AsyncMonoServiceInitializer {
+  bool nested = false;
+  std::unique_ptr<engine::Routine> InitService() override {
+    auto failing = [] {
+      return std::make_unique<engine::FunctionRoutine>([]() -> engine::Yield { throw std::runtime_error("disk on fire"); });
+    };
+    if (!nested) return failing();
+    auto step = std::make_shared<int>(0);
+    return std::make_unique<engine::FunctionRoutine>([step, failing]() {
+      if ((*step)++ == 0) return engine::Yield::NextFrame();
+      if (*step == 2) return engine::Yield::WaitFor(failing());
+      return engine::Yield::Finished();  // would carry on as if the wait had succeeded
+    });
+  }
+};
 
-  EXPECT_EQ(loaded, -1) << "the game scene is not loaded";
-  EXPECT_EQ(events.FrameOf("after"), -1) << "later services are not initialised";
-  EXPECT_FALSE(container->Installed());
-  EXPECT_FALSE(startup->LoadStarted());
-  EXPECT_TRUE(log.Contains("broken/RecordingSyncService", engine::log::Level::Error));
-  EXPECT_TRUE(log.Contains("disk on fire", engine::log::Level::Error));
+TEST_F(AppStartupTest, AFailingServiceIsLoggedWithItsNameAndStopsStartUp) {
+  struct Case {
+    const char* name;
+    std::function<engine::Object&()> add;
+    const char* logged;  // the service's name as the log gives it
+  };
+  const std::vector<Case> cases = {
+      {"a synchronous service", [&]() -> engine::Object& {
+         auto& s = engine.CreateObject("broken").AddComponent<RecordingSyncService>();
+         s.events = &events;
+         s.fail = true;
+         return s;
+       }, "broken/RecordingSyncService"},
+      {"an asynchronous service's routine", [&]() -> engine::Object& {
+         return engine.CreateObject("slow").AddComponent<FailingAsyncService>();
+       }, "slow/FailingAsyncService"},
+      {"a routine the service's routine waits on", [&]() -> engine::Object& {
+         auto& s = engine.CreateObject("deep").AddComponent<FailingAsyncService>();
+         s.nested = true;
+         return s;
+       }, "deep/FailingAsyncService"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    events.list.clear();
+    engine.LoadSceneNow(0);
+    engine::log::ScopedLogCapture log;
+    MakeStartup();
+    startup->Services().emplace_back(&c.add());
+    AddSync("after");
+    long loaded = FramesUntilGameScene(90);
+
+    EXPECT_EQ(loaded, -1) << "the game scene is not loaded";
+    EXPECT_EQ(events.FrameOf("after"), -1) << "later services are not initialised";
+    EXPECT_FALSE(container->Installed());
+    EXPECT_FALSE(startup->LoadStarted());
+    EXPECT_EQ(log.Count(std::string("service ") + c.logged + " failed to initialise: disk on fire"), 1);
+    EXPECT_EQ(log.Count("Routine stopped by an error"), 0) << "the service's error, not an anonymous one";
+  }
 }
 
 TEST_F(AppStartupTest, InitCallbackTwiceSchedulesOneLoad) {

@@ -19,15 +19,20 @@ void LogServiceFailure(const std::string& service, const std::string& error) {
                      "; start-up stopped");
 }
 
-// Runs a service's own routine, turning an error inside it into a logged failure.
+// Runs a service's own routine, turning an error inside it, or inside any routine it waits on,
+// into a logged failure of the service. After a failure nothing of the service runs again.
 class GuardedServiceRoutine : public engine::Routine {
  public:
   GuardedServiceRoutine(std::unique_ptr<engine::Routine> inner, std::string service, bool& failed)
       : _inner(std::move(inner)), _service(std::move(service)), _failed(failed) {}
 
   engine::Yield Step() override {
+    if (_failed) return engine::Yield::Finished();
     try {
-      return _inner->Step();
+      engine::Yield next = _inner->Step();
+      if (next.kind == engine::Yield::Kind::Wait && next.nested)
+        next.nested = std::make_unique<GuardedServiceRoutine>(std::move(next.nested), _service, _failed);
+      return next;
     } catch (const std::exception& error) {
       LogServiceFailure(_service, error.what());
       _failed = true;

@@ -41,7 +41,7 @@ std::vector<std::string> CachedStore::Keys() const {
   return keys;
 }
 
-bool CachedStore::Commit() {
+bool CachedStore::CommitChanges() {
   if (!HasPendingChanges()) return true;
   Changes changes;
   changes.delete_all = _delete_all;

@@ -21,7 +21,6 @@ class CachedStore : public Store {
   [[nodiscard]] bool HasKey(std::string_view key) const final;
   void DeleteKey(std::string_view key) final;
   void DeleteAll() final;
-  bool Commit() final;
   [[nodiscard]] std::vector<std::string> Keys() const final;
   [[nodiscard]] const Value* Find(std::string_view key) const final;
   void Put(std::string_view key, Value value) final;
@@ -29,6 +28,8 @@ class CachedStore : public Store {
   [[nodiscard]] bool HasPendingChanges() const { return _delete_all || !_changed.empty(); }
 
  protected:
+  bool CommitChanges() final;
+
   struct Change {
     std::string_view key;
     const Value* value;  // null: the key was deleted

@@ -22,6 +22,7 @@ bool MemoryStore::WriteChanges(const Changes& changes) {
     }
   }
   ++_written_batches;
+  if (_written) _written(*this);
   return true;
 }
 

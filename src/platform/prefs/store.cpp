@@ -43,4 +43,19 @@ std::optional<ValueType> Store::TypeOfKey(std::string_view key) const {
   return TypeOf(*value);
 }
 
+bool Store::Commit() {
+  if (_inFrame) {
+    _commitRequested = true;
+    return true;
+  }
+  return CommitChanges();
+}
+
+bool Store::EndFrame() {
+  _inFrame = false;
+  if (!_commitRequested) return true;
+  _commitRequested = false;
+  return CommitChanges();
+}
+
 }  // namespace engine::prefs

@@ -9,6 +9,10 @@
 // - Set/Delete change memory only; Commit() stores every change made since the last commit, all at
 //   once. It returns false when they could not be stored; they then stay pending for the next
 //   commit (ignoring the result loses nothing, so it is not [[nodiscard]]).
+// - Inside a frame (the engine brackets each with BeginFrame and EndFrame) Commit() only asks for
+//   a commit: every change of the frame is committed in one transaction at its end, so a crash
+//   keeps all of a frame's changes or none (the wallet's gift and the flag that it was paid
+//   cannot be split). Outside a frame it commits at once.
 // - NaN floats are refused (logged, the key keeps its value): they cannot be stored faithfully.
 #include <optional>
 #include <string>
@@ -47,13 +51,24 @@ class Store {
   virtual void DeleteKey(std::string_view key) = 0;
   virtual void DeleteAll() = 0;
   // Stores every change since the last commit; true when they are stored (or there were none).
-  virtual bool Commit() = 0;
+  // Inside a frame: asks for the frame's commit and returns true.
+  bool Commit();
+  void BeginFrame() { _inFrame = true; }
+  // Ends the frame: commits when any commit was asked for in it.
+  bool EndFrame();
   // Every key that has a value, sorted.
   [[nodiscard]] virtual std::vector<std::string> Keys() const = 0;
 
   // The value of a key, or null. The pointer is valid until the next change to the store.
   [[nodiscard]] virtual const Value* Find(std::string_view key) const = 0;
   virtual void Put(std::string_view key, Value value) = 0;
+
+ protected:
+  virtual bool CommitChanges() = 0;
+
+ private:
+  bool _inFrame = false;
+  bool _commitRequested = false;
 };
 
 }  // namespace engine::prefs

@@ -53,7 +53,10 @@ Engine& Engine::Instance() {
 Engine* Engine::TryInstance() { return g_instance; }
 
 prefs::Store& Engine::Prefs() { return *_prefs; }
-void Engine::SetPrefs(std::unique_ptr<prefs::Store> store) { _prefs = std::move(store); }
+void Engine::SetPrefs(std::unique_ptr<prefs::Store> store) {
+  if (_prefs) _prefs->EndFrame();  // what the old store was asked to commit is not lost
+  _prefs = std::move(store);
+}
 Haptics& Engine::GetHaptics() { return *_haptics; }
 void Engine::SetHaptics(std::unique_ptr<Haptics> haptics) { _haptics = std::move(haptics); }
 
@@ -445,6 +448,12 @@ void Engine::CancelInvoke(const Component& component) {
 }
 
 void Engine::Frame(float unscaledDeltaTime) {
+  // The frame's saves go to the store in one transaction at its end, however the frame ends.
+  _prefs->BeginFrame();
+  struct CommitAtEnd {
+    Engine& engine;
+    ~CommitAtEnd() { engine._prefs->EndFrame(); }
+  } commitAtEnd{*this};
   // Numbered before the loads: what a loaded scene starts in Awake (routines) belongs to this frame.
   ++_time.frameCount;
   std::vector<PendingLoad> loads = std::move(_pendingLoads);

@@ -144,3 +144,36 @@ TEST(PrefsMemoryStore, CommitWithNothingChangedWritesNoBatch) {
 
 }  // namespace
 }  // namespace engine::prefs
+
+namespace engine::prefs {
+namespace {
+
+// Commits asked for inside a frame become one batch at its end; outside a frame a commit is at once;
+// the engine brackets every frame, however it ends.
+TEST(PrefsFrameCommit, TheCommitsOfAFrameAreOneBatchAtItsEnd) {
+  MemoryStore store;
+  store.BeginFrame();
+  store.SetInt("gift", 20);
+  EXPECT_TRUE(store.Commit());
+  store.SetInt("paid", 1);
+  store.Commit();
+  EXPECT_EQ(store.WrittenBatches(), 0) << "nothing is written in the middle of the frame";
+  EXPECT_FALSE(store.Reopen()->HasKey("gift"));
+  EXPECT_TRUE(store.EndFrame());
+  EXPECT_EQ(store.WrittenBatches(), 1);
+  EXPECT_EQ(store.Reopen()->GetInt("gift"), 20);
+  EXPECT_EQ(store.Reopen()->GetInt("paid"), 1);
+
+  store.BeginFrame();
+  store.SetInt("unasked", 3);
+  store.EndFrame();
+  EXPECT_FALSE(store.Reopen()->HasKey("unasked")) << "a frame commits only when asked to";
+
+  store.SetInt("now", 4);
+  store.Commit();
+  EXPECT_EQ(store.Reopen()->GetInt("now"), 4) << "outside a frame, at once";
+  EXPECT_EQ(store.WrittenBatches(), 2);
+}
+
+}  // namespace
+}  // namespace engine::prefs

@@ -81,7 +81,8 @@ TEST(LevelsCollectionTest, ARestartInTheMiddleOfAShuffledCycleReplaysTheSameLeve
 
       world.Restart(seed + 1000);
       auto& after = world.Load<LevelsCollection>(kPath);
-      ASSERT_NE(&after, &before) << "a new run reads the asset anew";
+      // A fresh asset (its address may be the old one's, reused): no shuffle until it is initialised.
+      ASSERT_EQ(after.RandomShuffle(), nullptr) << "a new run reads the asset anew";
       after.Init();
       EXPECT_EQ(after.Get(stop), played) << "seed " << seed << ", stopped at level " << stop;
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The player's money and the two other purses (round reward, offline earnings).
-// - A wallet's amount is an int stored under "c_wallet_<ID>"; every change is written and committed
-//   at once, so money survives a crash right after it changed.
+// - A wallet's amount is an int stored under "c_wallet_<ID>", never negative; every change is
+//   written and committed with the rest of its frame (at once outside a frame), so money survives a
+//   crash once its frame has ended, together with whatever else that frame changed.
 // - Every change made while the wallet knows a world creates one fresh CurrencyChangedSignal entity
 //   there (money counters refresh on it); without a world the change is saved silently.
 // - The facade held by the application container outlives game scenes: the currency provider hands

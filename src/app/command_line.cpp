@@ -3,9 +3,13 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace mh::app {
 namespace {
+
+constexpr double kMinFixedDt = 1e-4;
 
 bool ParseDouble(const std::string& text, double& out) {
   if (text.empty()) return false;
@@ -76,8 +80,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (!value(text) || !ParseDouble(text, s) || s < 0) return fail("--seconds needs a number of seconds >= 0");
       o.seconds = s;
     } else if (arg == "--fixed-dt") {
-      if (!value(text) || !ParseDouble(text, o.fixedDt) || o.fixedDt <= 0 || o.fixedDt > 1)
-        return fail("--fixed-dt needs a frame time in seconds, above 0 and at most 1");
+      // The engine's frame time is a float: far below a tenth of a millisecond a headless run would
+      // crawl (or, at 0 in float, never end).
+      if (!value(text) || !ParseDouble(text, o.fixedDt) || !(o.fixedDt >= kMinFixedDt) || o.fixedDt > 1)
+        return fail("--fixed-dt needs a frame time in seconds, from 0.0001 to 1");
     } else if (arg == "--seed") {
       if (!value(text) || !ParseUnsigned(text, o.seed)) return fail("--seed needs a whole number >= 0");
     } else if (arg == "--start-scene") {
@@ -92,6 +98,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (!value(o.stateOut) || o.stateOut.empty()) return fail("--state-out needs a file");
     } else if (arg == "--input") {
       if (!value(o.input) || o.input.empty()) return fail("--input needs a file");
+      if (std::error_code error; std::filesystem::is_directory(o.input, error))
+        return fail("--input needs a file, and " + o.input + " is a folder");
     } else if (arg == "--screenshot") {
       if (!value(o.screenshot) || o.screenshot.empty()) return fail("--screenshot needs a file");
     } else if (arg == "--size") {

@@ -39,6 +39,8 @@ TEST(CommandLine, BadArgumentsAreReportedNotGuessed) {
       {"--seconds"},       {"--seconds", "abc"}, {"--seconds", "-1"}, {"--seconds", "nan"},
       {"--fixed-dt", "0"}, {"--seed", "-3"},     {"--seed", "1.5"},   {"--start-scene", "x"},
       {"--size", "100"},   {"--size", "0x10"},   {"--save-dir"},      {"--frobnicate"},
+      // A frame time a float clock cannot add (the run would never end), and a folder as a script.
+      {"--fixed-dt", "1e-300"}, {"--fixed-dt", "0.00001"}, {"--fixed-dt", "nan"}, {"--input", "/tmp"},
   };
   for (const auto& args : bad) {
     SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] : ""));

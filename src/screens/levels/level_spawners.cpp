@@ -60,13 +60,16 @@ void StreamedLevelSpawner::Run() {
     if (asset.Handle.Failed()) {
       engine::log::Error(std::string(kLevelSpawnerLogPrefix) + "the streaming load operation failed <color=red>FailedAdress: " +
                          asset.TargetAddres + "</color>\nLOOK AT: README.md#levels");
-      // Reported once: the failed load is dropped, the level it would have replaced stays.
+      // Reported once: the failed load is dropped, the level it would have replaced stays, and
+      // the bar goes, since nothing is loading any more.
       _streaming.Release(asset.Handle);
       _world->DelEntity(entity);
+      if (LevelLoadingView* view = _loadingView.Get()) view->Hide();
     } else if (asset.Handle.IsDone() && now - asset.StartTime > kMinimumLoadTime && !LevelSpawnerControl::IsLoadLocked()) {
       Spawn(entity, asset);
     } else if (LevelLoadingView* view = _loadingView.Get()) {
-      view->RecordProgress(asset.Handle.IsDone() ? waited : std::min(asset.Handle.Progress(), waited));
+      // Held full while a finished load waits for a lock.
+      view->RecordProgress(std::min(1.f, asset.Handle.IsDone() ? waited : std::min(asset.Handle.Progress(), waited)));
     }
   }
 
@@ -117,7 +120,10 @@ void StreamedLevelSpawner::Spawn(engine::ecs::Entity assetEntity, StreamedLevelA
   char waited[32];
   std::snprintf(waited, sizeof waited, "%.2f", _time->Time - asset.StartTime);
   engine::log::Info(std::string(kLevelSpawnerLogPrefix) + "spawned " + asset.TargetAddres + ", " + waited + " s after its request");
-  if (LevelLoadingView* view = _loadingView.Get()) view->Hide();
+  if (LevelLoadingView* view = _loadingView.Get()) {
+    view->RecordProgress(1);  // the last report came a frame before: the bar leaves full
+    view->Hide();
+  }
 }
 
 // --- level scenes
@@ -183,6 +189,7 @@ void AdditiveSceneLoadSpawner::Advance(engine::ecs::Entity entity) {
     engine::log::Error(std::string(kLevelSpawnerLogPrefix) + "the level scene " + op.TargetSceneName +
                        " could not be loaded: " + op.CurrentOp.Error());
     _world->DelEntity(entity);
+    if (view) view->Hide();
     return;
   }
   if (!op.CurrentOp.IsDone() || LevelSpawnerControl::IsLoadLocked()) return;

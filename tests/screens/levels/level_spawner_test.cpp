@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "frame/frame_content.h"
 #include "frame/runner/time_service.h"
 #include "frame/views/scene_view.h"
@@ -8,6 +10,8 @@
 #include "platform/log/log.h"
 #include "platform/scene/engine.h"
 #include "screens/levels/level_components.h"
+#include "screens/levels/level_loading_view.h"
+#include "screens/levels/level_spawner_control.h"
 #include "screens/levels/level_spawners.h"
 #include "screens/levels/levels_collection.h"
 #include "support/temp_assets.h"
@@ -18,6 +22,35 @@ using engine::ecs::Entity;
 using engine::ecs::World;
 
 constexpr float kFrame = 1.f / 60.f;
+
+// A loading view that writes down what the spawner asks of it, with the spawner's clock.
+class RecordingView : public LevelLoadingView {
+ public:
+  struct Report {
+    float time;
+    float progress;
+  };
+  void Show() override { calls.push_back("Show"); }
+  void Hide() override { calls.push_back("Hide"); }
+  void RecordProgress(float progress) override {
+    if (calls.empty() || calls.back() != "Progress") calls.push_back("Progress");
+    reports.push_back({clock->Time, progress});
+  }
+  const TimeService* clock = nullptr;
+  std::vector<std::string> calls;  // in order, a run of progress reports as one entry
+  std::vector<Report> reports;
+};
+
+// Holds the spawn lock for a test, and lets it go whatever happens.
+struct ScopedSpawnLock {
+  ScopedSpawnLock() { LevelSpawnerControl::LockLevelSpawn(); }
+  ~ScopedSpawnLock() { Release(); }
+  void Release() {
+    if (held) LevelSpawnerControl::UnlockLevelSpawn();
+    held = false;
+  }
+  bool held = true;
+};
 
 // The spawner's collection as the game builds it, run frame by frame with its own clock.
 class StreamedSpawner : public ::testing::Test {
@@ -36,16 +69,22 @@ class StreamedSpawner : public ::testing::Test {
   void WriteList(const std::string& levels) {
     assets.Write("config/levels.json", R"({"type": "LevelsCollection", "Levels": )" + levels + "}");
   }
-  void Build() {
+  void Build(LevelLoadingView* view = nullptr) {
     levels = &engine.Assets().Load<LevelsCollection>("config/levels.json");
     levels->Init();
     systems = std::make_unique<engine::ecs::SystemCollection>(world, "LevelSpawner");
     systems->DelHere<LevelSpawnedSignal>();
-    systems->Add<StreamedLevelSpawner>(engine, *levels, nullptr);
+    systems->Add<StreamedLevelSpawner>(engine, *levels, view);
     systems->DelHere<SpawnLevelSignal>();
     systems->Add<SpawnedLevelCleanupSystem>(engine);
     systems->Inject<TimeService>(&time);
     systems->Init();
+  }
+  RecordingView& BuildWithView() {
+    auto& view = engine.CreateObject("loading").AddComponent<RecordingView>();
+    view.clock = &time;
+    Build(&view);
+    return view;
   }
   void Request(int level) { world.Add<SpawnLevelSignal>(world.NewEntity()).LevelID = level; }
   // One frame: the engine advances the loads, then the spawner's collection runs.
@@ -150,6 +189,69 @@ TEST_F(StreamedSpawner, AnEmptyListSpawnsNothingAndSaysSo) {
   EXPECT_EQ(SecondsUntilSpawn(30), -1);
   EXPECT_TRUE(log.Contains("LevelSpawner:", engine::log::Level::Error));
   EXPECT_EQ(world.Filter<StreamedLevelAsset>().End().Count(), 0u);
+}
+
+TEST_F(StreamedSpawner, TheLoadingViewShowsOnTheRequestFollowsTheWaitAndHidesFullWhenTheLevelSpawns) {
+  RecordingView& view = BuildWithView();
+  Frame();
+  Request(0);
+  Frame();
+  const float requested = time.Time;
+  EXPECT_EQ(view.calls, std::vector<std::string>{"Show"});
+  ASSERT_GT(SecondsUntilSpawn(), 0);
+  EXPECT_EQ(view.calls, (std::vector<std::string>{"Show", "Progress", "Hide"}));
+  ASSERT_GE(view.reports.size(), 3u);
+  for (std::size_t i = 0; i + 1 < view.reports.size(); ++i) {
+    const RecordingView::Report& r = view.reports[i];
+    EXPECT_LE(r.progress, (r.time - requested) / StreamedLevelSpawner::kMinimumLoadTime + 1e-4f)
+        << "report " << i << ": the bar never runs ahead of the 0.3 s wait";
+    EXPECT_GE(view.reports[i + 1].progress, r.progress) << "report " << i << ": the bar only grows";
+  }
+  EXPECT_FLOAT_EQ(view.reports.back().progress, 1) << "it leaves full";
+}
+
+TEST_F(StreamedSpawner, ALockedSpawnWaitsWithAFullBarAndALaterRequestStartsTheBarAgain) {
+  RecordingView& view = BuildWithView();
+  ScopedSpawnLock lock;
+  Request(0);
+  EXPECT_EQ(SecondsUntilSpawn(60), -1) << "a finished load waits while the lock is held";
+  EXPECT_EQ(view.calls, (std::vector<std::string>{"Show", "Progress"})) << "still shown";
+  EXPECT_FLOAT_EQ(view.reports.back().progress, 1) << "held full, never past 1";
+  EXPECT_TRUE(LevelRoots().empty());
+
+  Request(2);  // a second request while the first waits: it replaces it
+  Frame();
+  EXPECT_EQ(view.calls, (std::vector<std::string>{"Show", "Progress", "Show"}));
+  lock.Release();
+  ASSERT_GT(SecondsUntilSpawn(), 0);
+  EXPECT_EQ(view.calls.back(), "Hide");
+  EXPECT_EQ(std::count(view.calls.begin(), view.calls.end(), "Hide"), 1);
+  engine.Frame(kFrame);
+  EXPECT_EQ(LevelRoots(), std::vector<std::string>{"Level_b"}) << "only the last request spawns";
+  EXPECT_EQ(world.Filter<StreamedLevelAsset>().End().Count(), 1u) << "the dropped load was released";
+}
+
+TEST_F(StreamedSpawner, ALockTakenAfterTheSpawnDoesNotHoldTheLevelBack) {
+  RecordingView& view = BuildWithView();
+  Request(0);
+  ASSERT_GT(SecondsUntilSpawn(), 0);
+  ScopedSpawnLock lock;
+  for (int i = 0; i < 30; ++i) Frame();
+  EXPECT_EQ(LevelRoots(), std::vector<std::string>{"Level_a"});
+  EXPECT_EQ(view.calls.back(), "Hide") << "nothing more is asked of the view";
+}
+
+TEST_F(StreamedSpawner, AFailedLoadTakesTheLoadingViewAway) {
+  RecordingView& view = BuildWithView();
+  engine::log::ScopedLogCapture log;
+  Request(1);
+  EXPECT_EQ(SecondsUntilSpawn(40), -1);
+  ASSERT_FALSE(view.calls.empty());
+  EXPECT_EQ(view.calls.back(), "Hide") << "nothing loads any more: no bar stuck on the screen";
+  Request(0);
+  ASSERT_GT(SecondsUntilSpawn(), 0);
+  EXPECT_EQ(std::count(view.calls.begin(), view.calls.end(), "Show"), 2);
+  EXPECT_EQ(view.calls.back(), "Hide");
 }
 
 }  // namespace mh::level_spawner_test

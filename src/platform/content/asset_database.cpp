@@ -69,13 +69,19 @@ std::shared_ptr<const json> AssetDatabase::ParseJson(const std::string& requeste
   const std::string path = NormalForm(requested);
   auto cached = _documents.find(path);
   if (cached != _documents.end()) return cached->second;
-  auto document = std::make_shared<json>(json::parse(text, nullptr, false));
+  std::shared_ptr<json> document;
+  try {
+    document = std::make_shared<json>(json::parse(text, nullptr, false));
+  } catch (const json::exception& error) {
+    // Even without exceptions the parser throws for a number no double holds (1e400).
+    throw ContentError(path, "", std::string("not valid JSON: ") + error.what());
+  }
   if (document->is_discarded()) {
     // Parse again with exceptions on, only to get the position of the fault.
     try {
       json reparsed = json::parse(text);
       (void)reparsed;
-    } catch (const json::parse_error& error) {
+    } catch (const json::exception& error) {
       throw ContentError(path, "", std::string("not valid JSON: ") + error.what());
     }
     throw ContentError(path, "", "not valid JSON");
@@ -119,9 +125,13 @@ Asset& AssetDatabase::Load(const std::string& requested) {
     result.ReadFields(reader);
     reader.Finish();
     result.OnLoaded();
-  } catch (...) {
+  } catch (const ContentError&) {
     _assets.erase(path);
     throw;
+  } catch (const std::exception& error) {
+    // A fault that no field check named (a raw conversion of a value) is still this file's.
+    _assets.erase(path);
+    throw ContentError(path, "", error.what());
   }
   return result;
 }

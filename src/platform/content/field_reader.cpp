@@ -1,5 +1,8 @@
 #include "platform/content/field_reader.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "platform/content/asset_database.h"
@@ -43,20 +46,44 @@ const json* FieldReader::Field(std::string_view key) {
 bool FieldReader::Has(std::string_view key) const { return _node.contains(key); }
 void FieldReader::Skip(std::string_view key) { _read.insert(std::string(key)); }
 
+namespace {
+// Whole numbers as ints; a value beyond the int range (18446744073709551615 would wrap to -1) is
+// no value at all.
+bool IntValue(const json& v, int& out) {
+  if (v.is_number_unsigned()) {
+    const auto value = v.get<unsigned long long>();
+    if (value > static_cast<unsigned long long>(INT32_MAX)) return false;
+    out = static_cast<int>(value);
+    return true;
+  }
+  if (!v.is_number_integer()) return false;
+  const auto value = v.get<long long>();
+  if (value < INT32_MIN || value > INT32_MAX) return false;
+  out = static_cast<int>(value);
+  return true;
+}
+// Numbers as floats; one too large for a float (1e300 would become infinity) is refused.
+bool FloatValue(const json& v, float& out) {
+  if (!v.is_number()) return false;
+  const auto value = v.get<double>();
+  if (!std::isfinite(value) || std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max())) return false;
+  out = static_cast<float>(value);
+  return true;
+}
+}  // namespace
+
 void FieldReader::Int(std::string_view key, int& out) {
   const json* v = Field(key);
   if (!v) return;
   if (!v->is_number_integer()) Fail(key, "expected an integer");
-  auto value = v->get<long long>();
-  if (value < INT32_MIN || value > INT32_MAX) Fail(key, "integer out of range");
-  out = static_cast<int>(value);
+  if (!IntValue(*v, out)) Fail(key, "integer out of range");
 }
 
 void FieldReader::Float(std::string_view key, float& out) {
   const json* v = Field(key);
   if (!v) return;
   if (!v->is_number()) Fail(key, "expected a number");
-  out = v->get<float>();
+  if (!FloatValue(*v, out)) Fail(key, "number out of range for a float");
 }
 
 void FieldReader::Bool(std::string_view key, bool& out) {
@@ -76,37 +103,42 @@ void FieldReader::String(std::string_view key, std::string& out) {
 void FieldReader::Vector3(std::string_view key, Vec3& out) {
   const json* v = Field(key);
   if (!v) return;
-  if (!v->is_array() || v->size() != 3 || !(*v)[0].is_number() || !(*v)[1].is_number() || !(*v)[2].is_number())
-    Fail(key, "expected [x, y, z]");
-  out = {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>()};
+  Vec3 value;
+  if (!v->is_array() || v->size() != 3 || !FloatValue((*v)[0], value.x) || !FloatValue((*v)[1], value.y) ||
+      !FloatValue((*v)[2], value.z))
+    Fail(key, "expected [x, y, z] of float numbers");
+  out = value;
 }
 
 namespace {
-template <class T, class Check>
-void ReadList(FieldReader& reader, const json* v, std::string_view key, std::vector<T>& out, Check check,
+// `read` converts one element, false when it is not a T in range.
+template <class T, class Read>
+void ReadList(FieldReader& reader, const json* v, std::string_view key, std::vector<T>& out, Read read,
               const char* what) {
   if (!v) return;
   if (!v->is_array()) reader.Fail(key, std::string("expected an array of ") + what);
-  std::vector<T> values;
-  for (std::size_t i = 0; i < v->size(); ++i) {
-    if (!check((*v)[i])) reader.Fail(std::string(key) + "/" + std::to_string(i), std::string("expected ") + what);
-    values.push_back((*v)[i].get<T>());
-  }
+  std::vector<T> values(v->size());
+  for (std::size_t i = 0; i < v->size(); ++i)
+    if (!read((*v)[i], values[i])) reader.Fail(std::string(key) + "/" + std::to_string(i), std::string("expected ") + what);
   out = std::move(values);
 }
 }  // namespace
 
 void FieldReader::IntList(std::string_view key, std::vector<int>& out) {
-  ReadList<int>(
-      *this, Field(key), key, out, [](const json& e) { return e.is_number_integer(); }, "integers");
+  ReadList<int>(*this, Field(key), key, out, IntValue, "integers in the int range");
 }
 void FieldReader::FloatList(std::string_view key, std::vector<float>& out) {
-  ReadList<float>(
-      *this, Field(key), key, out, [](const json& e) { return e.is_number(); }, "numbers");
+  ReadList<float>(*this, Field(key), key, out, FloatValue, "numbers in the float range");
 }
 void FieldReader::StringList(std::string_view key, std::vector<std::string>& out) {
   ReadList<std::string>(
-      *this, Field(key), key, out, [](const json& e) { return e.is_string(); }, "strings");
+      *this, Field(key), key, out,
+      [](const json& e, std::string& value) {
+        if (!e.is_string()) return false;
+        value = e.get<std::string>();
+        return true;
+      },
+      "strings");
 }
 
 void FieldReader::Record(std::string_view key, const std::function<void(FieldReader&)>& read) {

@@ -121,7 +121,7 @@ std::vector<BadCase> BadCases() {
       {"negative resource type", kCampsConfig, turret + "/Resources/1/ResourceId", -1,
        turret + "/Resources/1/ResourceId", ">= 0"},
       {"gate that heals in endless time", kCampsConfig, "/BaseHealthRestoreTime", 1e39, "/BaseHealthRestoreTime",
-       "finite"},
+       "out of range for a float"},
       {"missing gate restore time", kCampsConfig, "/BaseHealthRestoreTime", std::nullopt, "/BaseHealthRestoreTime",
        "required"},
       {"free price line", kCampsConfig, turret + "/Resources/2/Amount", 0, turret + "/Resources/2/Amount", "> 0"},

@@ -209,6 +209,13 @@ TEST(ContentErrorsTest, BadAssetFilesNameTheFileAndTheJsonPath) {
       {"record list element", R"({"type": "Stats", "rows": [{"name": 1}]})", "/rows/0/name", "expected a string"},
       {"reference to a missing asset", R"({"type": "Stats", "next": {"asset": "config/none.json"}})", "/next",
        "config/none.json"},
+      // Numbers no field can hold: named where they are, never escaping as the parser's own fault.
+      {"a number beyond a double", R"({"type": "Stats", "weight": 1e400})", "", "number overflow"},
+      {"a float beyond a float", R"({"type": "Stats", "weight": 1e300})", "/weight", "out of range for a float"},
+      {"a vector beyond a float", R"({"type": "Stats", "offset": [0, -1e39, 0]})", "/offset", "[x, y, z]"},
+      {"a float list beyond a float", R"({"type": "Stats", "floats": [1, 1e39]})", "/floats/1", "float range"},
+      {"an unsigned 64-bit integer", R"({"type": "Stats", "level": 18446744073709551615})", "/level", "out of range"},
+      {"an int list beyond an int", R"({"type": "Stats", "ints": [1, 18446744073709551615]})", "/ints/1", "int range"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -226,6 +233,24 @@ TEST(ContentErrorsTest, BadAssetFilesNameTheFileAndTheJsonPath) {
     }
     // A failed asset is not kept: loading it again fails again.
     EXPECT_THROW((void)engine.Assets().Load("config/thing.json"), ContentError);
+  }
+}
+
+// A fault inside a referenced asset is that asset's, not the referencing file's.
+TEST(ContentErrorsTest, AFaultInsideAReferencedAssetNamesThatAsset) {
+  for (const char* inner : {R"({"type": "Stats", "level": "high"})", R"({"type": "Stats", "weight": 1e400})"}) {
+    SCOPED_TRACE(inner);
+    testsupport::TempAssets assets;
+    assets.Write("config/outer.json", R"({"type": "Stats", "next": {"asset": "config/inner.json"}})");
+    assets.Write("config/inner.json", inner);
+    engine::Engine engine({assets.Root()});
+    RegisterTestContent(engine.Registry());
+    try {
+      (void)engine.Assets().Load("config/outer.json");
+      ADD_FAILURE() << "loaded";
+    } catch (const ContentError& error) {
+      EXPECT_EQ(error.File(), "config/inner.json") << error.what();
+    }
   }
 }
 

@@ -13,8 +13,6 @@
 namespace mh {
 namespace {
 
-constexpr float kSameDestination = 1e-3f;
-
 float FlatLength(engine::Vec3 v) { return std::sqrt(v.x * v.x + v.z * v.z); }
 
 }  // namespace
@@ -68,9 +66,7 @@ bool NpcSteering::SteerToTarget(engine::ecs::World& world, engine::ecs::Entity w
     if (stand) s = stand->GetTransform().Position();
   }
 
-  const engine::Vec3 current = a.Destination();
-  const bool same = std::fabs(current.x - s.x) <= kSameDestination && std::fabs(current.z - s.z) <= kSameDestination;
-  if (!same || !(a.HasPath() || a.Arrived())) a.SetDestination(s);
+  a.SetDestination(s);
 
   if (MayTurn(*agent, minimumDistanceToTargetToRotate)) {
     const engine::Vec3 d = p - s;

@@ -4,8 +4,9 @@
 //  1. nothing while the agent is off the walkable surface (or its target is gone);
 //  2. the agent's stopping distance is the Navigation's, every frame; a carrier also walks at
 //     its MinSpeedWithoutUpgrades, every frame;
-//  3. it walks to the target's stand point for its kind (MovementTargetsForNPC), else to the
-//     target's own position; a destination it already walks to or stands at is not planned again;
+//  3. its destination is set to the target's stand point for its kind (MovementTargetsForNPC),
+//     else to the target's own position, every frame (the agent plans only when it changes, and
+//     walks back by itself when pushed off it);
 //  4. when nearly still (speed < 0.5) and close (remaining distance < minimumDistanceToRotate) it
 //     turns, by deltaTime x 5 of the way, to face from the stand point towards the target.
 // TurnTowards never turns toward a direction without length on the ground: it keeps the facing.

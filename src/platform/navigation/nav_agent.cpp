@@ -9,6 +9,8 @@
 namespace engine::navigation {
 namespace {
 
+constexpr float kSameDestination = 1e-3f;
+
 float FlatDistance(Vec3 a, Vec3 b) { return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.z - b.z) * (a.z - b.z)); }
 
 }  // namespace
@@ -26,18 +28,27 @@ NavAgent::NavAgent(NavigationWorld& world, NavAgentId id, Vec3 position, const N
   Vec3 snapped;
   if (grid.SamplePosition(position, std::numeric_limits<float>::max(), snapped)) _position = snapped;
   _destination = _position;
+  _end = _position;
 }
 
 bool NavAgent::SetDestination(Vec3 destination) {
+  const Vec3 d{destination.x, _world->Grid().GroundHeight(), destination.z};
+  if ((_hasPath || _arrived) && FlatDistance(d, _destination) <= kSameDestination) return !_partial;
+  _destination = d;
+  return Plan();
+}
+
+bool NavAgent::Plan() {
   const NavGrid& grid = _world->Grid();
-  _destination = {destination.x, grid.GroundHeight(), destination.z};
   _arrived = false;
+  _waiting = false;
   const bool exact = grid.FindPath(_position, _destination, _corners);
   _pathVersion = grid.Version();
   _hasPath = !_corners.empty();
   _partial = !exact;
   _nextCorner = _corners.size() > 1 ? 1 : 0;
   if (_hasPath) {
+    _end = _corners.back();
     UpdateRemaining();
   } else {
     _remaining = 0;
@@ -47,19 +58,23 @@ bool NavAgent::SetDestination(Vec3 destination) {
 }
 
 void NavAgent::UpdateRemaining() {
-  if (!_hasPath) return;
+  if (!_hasPath) {
+    if (_arrived) _remaining = FlatDistance(_position, _end);
+    return;
+  }
   float total = FlatDistance(_position, _corners[_nextCorner]);
   for (std::size_t i = _nextCorner + 1; i < _corners.size(); ++i) total += FlatDistance(_corners[i - 1], _corners[i]);
   _remaining = total;
 }
 
 void NavAgent::Arrive() {
-  _remaining = _corners.empty() ? 0.f : FlatDistance(_position, _corners.back());
   _corners.clear();
   _nextCorner = 0;
   _hasPath = false;
   _arrived = true;
+  _waiting = false;
   _velocity = {};
+  UpdateRemaining();
 }
 
 Vec3 NavAgent::Move(Vec3 offset) {
@@ -94,6 +109,7 @@ void NavAgent::ResetPath() {
   _hasPath = false;
   _partial = false;
   _arrived = false;
+  _waiting = false;
   _remaining = 0;
   _velocity = {};
   _moved = {};

@@ -4,6 +4,8 @@
 //
 // Its position is always on the walkable surface (every move goes through NavGrid::Slide), so an
 // agent is never inside an obstacle; its path is re-planned when the grid's walkability changes.
+// An agent keeps its destination after arriving: pushed off it, it walks back by itself, and its
+// remaining distance is always the true distance left to the end of its path.
 #include <cstdint>
 #include <vector>
 
@@ -51,19 +53,25 @@ class NavAgent {
 
   // Plans a path to `destination` from where the agent is. False when no exact path exists: the
   // agent then walks the partial path (see NavGrid::FindPath); false with no path at all only
-  // when the grid has no walkable cell.
+  // when the grid has no walkable cell. The destination it already walks to or stands at (within
+  // a millimetre) changes nothing, so it may be set every frame.
   bool SetDestination(Vec3 destination);
   [[nodiscard]] Vec3 Destination() const { return _destination; }
   [[nodiscard]] bool HasPath() const { return _hasPath; }
   [[nodiscard]] bool PathPartial() const { return _partial; }
-  // Along the path from the agent to its end; on arrival the distance left to the end (about 0
-  // with a zero stopping distance); 0 when it never had a path.
+  // Along the path from the agent to its end; once arrived the straight distance left to that
+  // end (about 0 with a zero stopping distance, more while pushed off it); 0 without a
+  // destination (never given one, or after ResetPath and Warp).
   [[nodiscard]] float RemainingDistance() const { return _remaining; }
   // The path being walked: the corner the agent is heading for first, then the rest.
   [[nodiscard]] const std::vector<Vec3>& Corners() const { return _corners; }
   [[nodiscard]] std::size_t NextCorner() const { return _nextCorner; }
-  // True once the agent stopped at its destination (until the next SetDestination).
+  // True while the agent stands at its destination (from arriving until it is given another one,
+  // or is pushed off it and walks back).
   [[nodiscard]] bool Arrived() const { return _arrived; }
+  // True while it stands behind others bound for the same point, not there yet: it keeps its
+  // path and remaining distance, and walks on when the way opens.
+  [[nodiscard]] bool Waiting() const { return _waiting; }
 
   // Moves by `offset` now, staying on the surface (sliding along what blocks); the path is kept.
   // An agent without a path reports what it was moved by since the last step, over that step's
@@ -78,6 +86,8 @@ class NavAgent {
  private:
   friend class NavigationWorld;
   NavAgent(NavigationWorld& world, NavAgentId id, Vec3 position, const NavAgentParams& params);
+  // Plans a path from here to the destination it has.
+  bool Plan();
   void Arrive();
   void UpdateRemaining();
 
@@ -88,6 +98,7 @@ class NavAgent {
   Vec3 _moved;  // by Move since the last step
   float _yaw = 0;
   Vec3 _destination;
+  Vec3 _end;  // where the path ends: the destination, or the nearest reachable point to it
   std::vector<Vec3> _corners;
   std::size_t _nextCorner = 0;
   std::uint64_t _pathVersion = 0;
@@ -95,6 +106,7 @@ class NavAgent {
   bool _hasPath = false;
   bool _partial = false;
   bool _arrived = false;
+  bool _waiting = false;
 };
 
 }  // namespace engine::navigation

@@ -12,7 +12,9 @@ namespace engine::navigation {
 namespace {
 
 constexpr float kArriveSlack = 0.01f;  // arrival within the stopping distance plus this
+constexpr float kReturnSlack = 0.1f;   // an arrived agent pushed this much further walks back
 constexpr float kContactSlack = 0.05f;  // "touching" for crowd arrival
+constexpr float kCrowdReachRadii = 3;  // crowd arrival: within this many radii past the stopping distance
 constexpr float kCrawlSpeed = 0.25f;   // braking never asks for less, so arrival is reached
 constexpr int kSeparationPasses = 4;
 
@@ -94,24 +96,67 @@ static void ForNeighbours(int bucket, int cols, int rows, const std::vector<int>
     }
 }
 
-bool NavigationWorld::TouchesArrivedAt(const NavAgent& agent, std::size_t i) const {
-  // Near the end, touching any agent bound for the same point will do: the point is taken.
-  const bool near = agent._remaining <= agent.stoppingDistance + agent.radius;
-  if (i >= _agentBucket.size()) return false;
-  bool touches = false;
+bool NavigationWorld::Touching(const NavAgent& a, const NavAgent& b) {
+  const float reach = a.radius + b.radius + kContactSlack;
+  const Vec3 d = b._position - a._position;
+  return d.x * d.x + d.z * d.z <= reach * reach;
+}
+
+bool NavigationWorld::BoundForTheSamePoint(const NavAgent& a, const NavAgent& b) {
+  return (b._hasPath || b._arrived) && FlatLength(b._destination - a._destination) <= kArriveSlack;
+}
+
+void NavigationWorld::FindSupport() {
+  // Agents that reach an arrived agent bound for the same point through a chain of touching
+  // agents bound there too.
+  _supported.assign(_agents.size(), 0);
+  _stack.clear();
+  for (std::size_t i = 0; i < _agents.size(); ++i)
+    if (_agents[i]->_arrived) {
+      _supported[i] = 1;
+      _stack.push_back(static_cast<int>(i));
+    }
+  while (!_stack.empty()) {
+    const auto i = static_cast<std::size_t>(_stack.back());
+    _stack.pop_back();
+    const NavAgent& a = *_agents[i];
+    ForNeighbours(_agentBucket[i], _bucketCols, _bucketRows, _bucketStart, _bucketAgents, [&](int j) {
+      const auto ju = static_cast<std::size_t>(j);
+      const NavAgent& b = *_agents[ju];
+      if (_supported[ju] || !b._hasPath || !BoundForTheSamePoint(b, a) || !Touching(a, b)) return;
+      _supported[ju] = 1;
+      _stack.push_back(j);
+    });
+  }
+}
+
+NavigationWorld::Crowd NavigationWorld::CrowdAt(const NavAgent& agent, std::size_t i, float slack) const {
+  const float left = agent._remaining;
+  if (left <= agent.stoppingDistance + kArriveSlack + slack) return Crowd::Arrive;
+  // Near the end, touching any agent bound for the same point will do: the point is taken, and
+  // the crowd pressing on would never let it reach the exact point.
+  const bool near = left <= agent.stoppingDistance + agent.radius + slack;
+  const bool inReach = left <= agent.stoppingDistance + kCrowdReachRadii * agent.radius + slack;
+  Crowd crowd = Crowd::None;
   ForNeighbours(_agentBucket[i], _bucketCols, _bucketRows, _bucketStart, _bucketAgents, [&](int j) {
-    if (touches || static_cast<std::size_t>(j) == i) return;
-    const NavAgent& other = *_agents[static_cast<std::size_t>(j)];
-    if (FlatLength(other._destination - agent._destination) > kArriveSlack) return;
-    if (!other._arrived && !(near && (other._hasPath || other._arrived))) return;
-    const float reach = other.radius + agent.radius + kContactSlack;
-    const Vec3 d = other._position - agent._position;
-    touches = d.x * d.x + d.z * d.z <= reach * reach;
+    const auto ju = static_cast<std::size_t>(j);
+    if (crowd == Crowd::Arrive || ju == i) return;
+    const NavAgent& other = *_agents[ju];
+    if (!BoundForTheSamePoint(agent, other) || !Touching(agent, other)) return;
+    // Arrival passes only from an arrived agent nearer the point, so a chain of touching agents
+    // never carries it outward.
+    if (near || (other._arrived && other._remaining < left && inReach)) {
+      crowd = Crowd::Arrive;
+    } else if (_supported[ju]) {
+      crowd = Crowd::Wait;
+    }
   });
-  return touches;
+  return crowd;
 }
 
 void NavigationWorld::Steer(NavAgent& a, std::size_t index, float dt) {
+  // Pushed off its point (by the crowd, or moved): it walks back, or waits behind the others.
+  if (a._arrived && !a.isStopped && CrowdAt(a, index, kReturnSlack) != Crowd::Arrive) a.Plan();
   if (!a._hasPath || a.isStopped) {
     a._velocity = a._moved / dt;  // what Move made it walk, if anything
     a._moved = {};
@@ -126,8 +171,14 @@ void NavigationWorld::Steer(NavAgent& a, std::size_t index, float dt) {
          (FlatLength(c[a._nextCorner] - a._position) <= reach || _grid.LineOfSight(a._position, c[a._nextCorner + 1])))
     ++a._nextCorner;
   a.UpdateRemaining();
-  if (a._remaining <= a.stoppingDistance + kArriveSlack || TouchesArrivedAt(a, index)) {
+  const Crowd crowd = CrowdAt(a, index, 0);
+  if (crowd == Crowd::Arrive) {
     a.Arrive();
+    return;
+  }
+  a._waiting = crowd == Crowd::Wait;
+  if (a._waiting) {
+    a._velocity = {};
     return;
   }
   Vec3 toCorner = c[a._nextCorner] - a._position;
@@ -183,8 +234,9 @@ void NavigationWorld::Separate() {
 void NavigationWorld::Step(float deltaTime) {
   if (!(deltaTime > 0)) return;
   for (auto& a : _agents)
-    if (a->_hasPath && a->_pathVersion != _grid.Version()) a->SetDestination(a->_destination);
+    if (a->_hasPath && a->_pathVersion != _grid.Version()) a->Plan();
   BuildBuckets();
+  FindSupport();
   for (std::size_t i = 0; i < _agents.size(); ++i) Steer(*_agents[i], i, deltaTime);
   Separate();
   for (auto& a : _agents) {

@@ -9,11 +9,16 @@
 //  2. each agent walking a path (not stopped) passes the corners it has reached, then steers:
 //     its velocity turns toward the next corner by at most acceleration·dt, its target speed
 //     capped so it can brake to rest at the stopping distance; it never steps past the path's
-//     end. It arrives (stops, drops the path) within the stopping distance (+1 cm), or when it
-//     touches an agent that already arrived at the same destination, or, within its radius of
-//     the end, any agent bound there (a crowd settles instead of pushing forever toward a point
-//     only one can stand on); an agent without a path (or stopped) takes what Move made it
-//     walk since the last step, over this step's time, as its velocity;
+//     end. It arrives (stops, drops the path, keeps the destination) within the stopping
+//     distance (+1 cm); within its radius past it, when it touches any agent bound for the same
+//     point; within three radii past it, when it touches an agent that arrived there and stands
+//     nearer to it. Otherwise it waits (stands, keeps its path) while
+//     it touches an agent bound there that reaches an arrived one through a chain of touching
+//     agents bound there: a crowd settles round a point only one can stand on, only the agents
+//     near the point count as arrived, and when the point is free again nobody is held. An
+//     arrived agent that no longer meets these rules (with 10 cm more of slack) plans its path
+//     again: pushed off its point, it walks back or waits. An agent without a path (or stopped)
+//     takes what Move made it walk since the last step, over this step's time, as its velocity;
 //  3. separation: four passes over the pairs closer than their radii sum (found through a
 //     bucket grid of cells as wide as the largest agent), each pushing both apart by half the
 //     overlap; pushes slide on the surface, so none ends in an obstacle (against a wall an
@@ -63,7 +68,13 @@ class NavigationWorld {
   void BuildBuckets();
   // `index`: the agent's place in _agents (and in the buckets).
   void Steer(NavAgent& agent, std::size_t index, float dt);
-  [[nodiscard]] bool TouchesArrivedAt(const NavAgent& agent, std::size_t index) const;
+  enum class Crowd { None, Wait, Arrive };
+  [[nodiscard]] static bool Touching(const NavAgent& a, const NavAgent& b);
+  [[nodiscard]] static bool BoundForTheSamePoint(const NavAgent& a, const NavAgent& b);
+  // Marks the agents that waiting may lean on (step 2), from the positions of the step's start.
+  void FindSupport();
+  // What the arrival rules (step 2) say of `agent` where it stands; `slack` widens them.
+  [[nodiscard]] Crowd CrowdAt(const NavAgent& agent, std::size_t index, float slack) const;
   void Separate();
 
   NavGrid _grid;
@@ -78,6 +89,8 @@ class NavigationWorld {
   std::vector<int> _bucketAgents;  // agent indices, grouped by bucket, in index order
   std::vector<int> _agentBucket;
   std::vector<int> _bucketCursor;
+  std::vector<char> _supported;  // per agent index, by FindSupport
+  std::vector<int> _stack;
 };
 
 }  // namespace engine::navigation

@@ -1,7 +1,9 @@
 // The shared steering step of walking NPCs: stand points by kind, speeds, turning to face the
-// target when nearly there, and no turn (and no NaN) toward a direction without length.
+// target when nearly there, walking back when pushed off it, and no turn (and no NaN) toward a
+// direction without length.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "frame/views/scene_view.h"
@@ -127,6 +129,40 @@ TEST_F(SteeringTest, NoTurnWhileFastOrFar) {
   world.Add<MovementTarget>(walker).TargetEntity = target;
   Walk(walker, SteeringKind::Client, 15);
   EXPECT_FALSE(NpcSteering::MayTurn(*agent, 1.f)) << "moving and far from the destination";
+}
+
+// A walker standing at its target is shoved off it by a stream of others walking through: while
+// off, its remaining distance is the distance it really has left; once they are past it walks
+// back and, nearly still again, turns to face the target.
+TEST_F(SteeringTest, AWalkerPushedOffItsPointWalksBackWithATrueRemainingDistance) {
+  Entity walker = Walker({0, 0, 0});
+  Entity target = Target({0, 0, 8});
+  MovementTargetsForNPC& stands = world.Add<MovementTargetsForNPC>(target);
+  const Vec3 stand{0, 0, 4};
+  stands.ClientTargetTransform = &Point(stand);
+  world.Add<MovementTarget>(walker).TargetEntity = target;
+  Walk(walker, SteeringKind::Client, 30 * 4);
+  engine::navigation::NavAgent& a = *agent->Agent();
+  ASSERT_TRUE(a.Arrived());
+
+  auto& nav = engine.Extension<engine::navigation::NavigationWorld>();
+  for (int i = 0; i < 6; ++i) {
+    engine::navigation::NavAgent& passer = nav.CreateAgent({-4.f - 1.2f * static_cast<float>(i), 0, 4.1f});
+    passer.SetDestination({12, 0, 4.1f});
+  }
+  float farthest = 0;
+  for (int frame = 0; frame < 30 * 3; ++frame) {
+    Walk(walker, SteeringKind::Client, 1);
+    const float off = Distance(a.Position(), stand);
+    farthest = std::max(farthest, off);
+    ASSERT_GE(a.RemainingDistance(), off - 1e-3f) << "frame " << frame;
+  }
+  ASSERT_GT(farthest, 0.5f) << "the stream never shoved it: the fixture shows nothing";
+  Walk(walker, SteeringKind::Client, 30 * 3);
+  EXPECT_TRUE(a.Arrived());
+  EXPECT_LT(Distance(a.Position(), stand), 0.1f + 0.02f);
+  EXPECT_LT(a.RemainingDistance(), 0.1f + 0.02f);
+  EXPECT_NEAR(agent->GetTransform().Forward().z, 1.f, 0.02f) << "it faces the target again";
 }
 
 TEST_F(SteeringTest, AnAgentOffTheSurfaceOrADeadTargetIsNotSteered) {

@@ -1,7 +1,9 @@
 // Agents stepped by a stand-alone world: arrival, limits on speed and turning, crowds that keep
-// apart, moves that slide along walls, and runs that repeat exactly.
+// apart and share arrival only near their point, moves that slide along walls, and runs that
+// repeat exactly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -113,6 +115,10 @@ std::vector<Vec3> RunCrowd(NavigationWorld& world, const NavObstacle& deposit) {
   return positions;
 }
 
+// How far from its point an agent may count as arrived in a crowd: its stopping distance and
+// three radii, and the slack an arrived agent has before it walks back.
+float CrowdReach(const NavAgent& a) { return a.stoppingDistance + 3 * a.radius + 0.1f; }
+
 TEST(NavAgentTest, ACrowdSentToOnePointSettlesWithoutOverlapping) {
   NavigationWorld world(Level(0.4f));
   const NavObstacle deposit = NavObstacle::Circle({0, 0, 0}, 3.f);
@@ -128,9 +134,57 @@ TEST(NavAgentTest, ACrowdSentToOnePointSettlesWithoutOverlapping) {
     for (std::size_t j = i + 1; j < positions.size(); ++j) closest = std::min(closest, FlatDistance(positions[i], positions[j]));
   }
   EXPECT_GE(closest, 0.8f - tolerance);
+  // Settled: the few round the point arrived, everyone else waits behind them.
   int arrived = 0;
-  for (const auto& a : world.Agents()) arrived += a->Arrived() ? 1 : 0;
-  EXPECT_EQ(arrived, 200);
+  for (const auto& a : world.Agents()) {
+    const float off = FlatDistance(a->Position(), {0, 0, 12});
+    if (a->Arrived()) {
+      ++arrived;
+      EXPECT_LE(off, CrowdReach(*a)) << a->Id();
+    } else {
+      EXPECT_TRUE(a->Waiting()) << a->Id();
+      EXPECT_GE(a->RemainingDistance(), off - 1e-3f) << a->Id();
+    }
+  }
+  EXPECT_GE(arrived, 2);
+  EXPECT_LE(arrived, 12);
+}
+
+// A line of touching agents out from one point, all bound for it: arrival is shared only near
+// the point, never carried down the line; the others wait with their true distance left, and
+// when the arrived ones leave, the nearest waiting one walks in.
+TEST(NavAgentTest, ArrivalIsSharedAlongATouchingLineOnlyNearThePoint) {
+  NavigationWorld world(Level(0.4f));
+  NavAgentParams params;
+  params.radius = 0.4f;
+  const Vec3 point{0, 0, 0};
+  std::vector<NavAgent*> line;
+  for (int i = 0; i < 12; ++i) line.push_back(&world.CreateAgent({0.8f * static_cast<float>(i), 0, 0}, params));
+  for (NavAgent* a : line) a->SetDestination(point);
+  for (int i = 0; i < 60; ++i) world.Step(kDt);
+  std::vector<NavAgent*> arrived;
+  for (NavAgent* a : line) {
+    const float off = FlatDistance(a->Position(), point);
+    if (a->Arrived()) {
+      arrived.push_back(a);
+      EXPECT_LE(off, CrowdReach(*a)) << a->Id();
+    } else {
+      EXPECT_TRUE(a->Waiting()) << a->Id();
+      EXPECT_NEAR(a->RemainingDistance(), off, 0.05f) << a->Id();
+    }
+  }
+  ASSERT_EQ(arrived.size(), 2u) << "the one on the point and the one touching it";
+  EXPECT_TRUE(line[0]->Arrived());
+
+  for (NavAgent* a : arrived) a->SetDestination({-10, 0, 10});
+  for (int i = 0; i < 30 * 5; ++i) world.Step(kDt);
+  int atThePoint = 0;
+  for (NavAgent* a : line) {
+    if (std::find(arrived.begin(), arrived.end(), a) != arrived.end()) continue;
+    EXPECT_TRUE(a->Arrived() || a->Waiting()) << a->Id();
+    if (a->Arrived() && FlatDistance(a->Position(), point) <= a->radius + 0.02f) ++atThePoint;
+  }
+  EXPECT_GE(atThePoint, 1) << "the waiting agents walked in";
 }
 
 TEST(NavAgentTest, IdenticalRunsEndInIdenticalPositions) {

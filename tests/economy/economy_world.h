@@ -1,10 +1,15 @@
 #pragma once
-// A small economy: an engine on a throw-away assets folder with its own resources configuration
-// and unit templates, a world, and the economy's real transfer and flight systems in their order,
-// with their end-of-frame removals. Holders are scene objects spawned through a ViewElement, as
-// levels spawn them.
+// The game's frame over a small world. An engine on a throw-away assets folder holds test content
+// (a resources configuration of the fixture's own and unit templates) beside the repository's
+// provider files, an application container with the wallets, and the game scene's runner built
+// from the real providers as the game scene lists them: the economy's, the game's, the wallets'
+// and the late economy's, the per-frame collection ending with its end-of-frame collection.
+// Frame() is one engine frame, so collection order and the end-of-frame removals are the game's.
+// A probe stands last before the end-of-frame removals: Frame(probe) reads this frame's signals.
+// Holders are scene objects spawned through a ViewElement, as levels spawn them.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,14 +23,22 @@
 #include "economy/transfer/transfer_components.h"
 #include "economy/transfer/transfer_systems.h"
 #include "economy/visualisation/pile_storage_visualization.h"
+#include "frame/containers/mono_container.h"
 #include "frame/frame_content.h"
-#include "frame/runner/time_service.h"
+#include "frame/runner/ecs_startup.h"
+#include "frame/runner/systems_provider.h"
+#include "frame/states/game_states.h"
 #include "frame/views/scene_view.h"
 #include "frame/views/view_element.h"
+#include "platform/content/asset_database.h"
 #include "platform/ecs/collection.h"
 #include "platform/ecs/world.h"
+#include "platform/host/engine_content.h"
 #include "platform/scene/engine.h"
+#include "platform/scene/scene_object.h"
+#include "services/currency/currency_installer.h"
 #include "services/currency/wallet.h"
+#include "support/shell.h"
 #include "support/temp_assets.h"
 
 namespace mh::economy_test {
@@ -33,12 +46,130 @@ namespace mh::economy_test {
 inline constexpr int kIron = 0;
 inline constexpr int kGold = 1;
 inline constexpr int kMoney = 3;
+inline constexpr int kStone = 4;  // configured without a unit template
 
 inline std::string UnitTemplate(const std::string& name, int type) {
   return R"({"objects": [{"id": "unit", "name": ")" + name +
-         R"(", "components": [{"type": "ResourceUnitTemplate", "resourceConfig": {"asset": "config/resources.json"},
+         R"(", "components": [{"type": "ResourceUnitTemplate", "resourceConfig": {"asset": "config/resources_config.json"},
            "resourceTypeId": )" + std::to_string(type) + R"(, "_components": []}]}]})";
 }
+
+// Resource parameters of iron, gold (two to a unit) and money, with their unit templates, and of
+// stone, which has none.
+inline constexpr const char* kResourceParameters = R"("resourceParameters": [
+    {"resourceId": 0, "resourceName": "Iron", "resourceAmountInOneUnit": 1,
+     "spawnedResourceTemplate": {"asset": "templates/iron.json"}},
+    {"resourceId": 1, "resourceName": "Gold", "resourceAmountInOneUnit": 2,
+     "spawnedResourceTemplate": {"asset": "templates/gold.json"}},
+    {"resourceId": 3, "resourceName": "Money", "resourceAmountInOneUnit": 1, "isMoney": true,
+     "spawnedResourceTemplate": {"asset": "templates/money.json"}},
+    {"resourceId": 4, "resourceName": "Stone", "resourceAmountInOneUnit": 1}])";
+
+// A provider of the probe: its one system calls what the test handed to Frame().
+class ProbeProvider : public engine::Component, public ISystemsProvider {
+ public:
+  std::function<void()> probe;
+
+  std::unique_ptr<engine::ecs::SystemCollection> GetSystems(engine::ecs::World& world, engine::ecs::SystemCollection&,
+                                                            engine::ecs::SystemCollection&) override {
+    auto systems = std::make_unique<engine::ecs::SystemCollection>(world, "Probe");
+    systems->Add<Call>(this);
+    return systems;
+  }
+
+ private:
+  class Call final : public engine::ecs::System {
+   public:
+    explicit Call(ProbeProvider* owner) : _owner(owner) {}
+    void Run() override {
+      if (_owner->probe) _owner->probe();
+    }
+
+   private:
+    ProbeProvider* _owner;
+  };
+};
+
+class GameFrameWorld : public ::testing::Test {
+ protected:
+  // `resourcesConfig` is the JSON of config/resources_config.json.
+  explicit GameFrameWorld(const std::string& resourcesConfig) : world(Start(resourcesConfig)) {
+    Frame();  // the economy loads and the game enters its first state
+    StateFactory::CreateState<GamePlayState>(world);  // as the start screen's tap does
+    Frame();
+  }
+
+  // One engine frame of `dt` seconds. The systems read the frame time the runner stored at the
+  // end of the previous frame: with equal frames, this one's.
+  void Frame(float dt = kFrameTime) { Frame({}, dt); }
+  // The same, calling `probe` after every collection and before the end-of-frame removals.
+  void Frame(std::function<void()> probe, float dt = kFrameTime) {
+    _probe->probe = std::move(probe);
+    engine.Frame(dt);
+    _probe->probe = nullptr;
+  }
+
+  std::vector<engine::ecs::Entity> Units() {
+    auto& filter = world.Filter<ResourceUnit>().End();
+    return {filter.Entities().begin(), filter.Entities().end()};
+  }
+  engine::Vec3 PositionOf(engine::ecs::Entity e) { return world.Get<SceneView>(e).SceneTransform->Position(); }
+
+  static constexpr float kFrameTime = 0.125f;
+
+  testsupport::TempAssets assets;
+  engine::Engine engine{{assets.Root(), 1}};
+  // Set while the world is made, so declared before it.
+  ResourcesConfig* config = nullptr;
+  WalletsFacade* walletsFacade = nullptr;
+
+ private:
+  ProbeProvider* _probe = nullptr;
+
+ protected:
+  engine::ecs::World& world;
+
+ private:
+  void CopyFromRepository(const std::string& path) {
+    assets.Write(path, testsupport::ReadFile(std::filesystem::path(MURKHOLD_ASSETS_DIR) / path));
+  }
+
+  engine::ecs::World& Start(const std::string& resourcesConfig) {
+    engine::RegisterEngineContent(engine.Registry());
+    RegisterGameContent(engine.Registry());
+    assets.Write("config/resources_config.json", resourcesConfig);
+    assets.Write("templates/iron.json", UnitTemplate("IronUnit", kIron));
+    assets.Write("templates/gold.json", UnitTemplate("GoldUnit", kGold));
+    assets.Write("templates/money.json", UnitTemplate("MoneyUnit", kMoney));
+    assets.Write("config/unlockables_config.json",
+                 R"({"type": "UnlockablesConfig", "unlockStepDurationInSeconds": 0.25, "unlockableParameters": []})");
+    assets.Write("config/upgrades_config.json", R"({"type": "UpgradesConfig", "upgrades": []})");
+    for (const char* path : {"config/providers/arcade_idle_mechanic.json", "config/providers/murkhold.json",
+                             "config/providers/currency.json", "config/providers/late_arcade_idle_mechanic.json",
+                             "config/game_config.json", "config/camps_config.json", "config/joystick_config.json",
+                             "config/currency_installer.json"})
+      CopyFromRepository(path);
+    config = &engine.Assets().Load<ResourcesConfig>("config/resources_config.json");
+
+    auto& app = engine.CreateObject("AppContainer").AddComponent<AppContainer>();
+    app.AddSOInstaller(engine.Assets().Load<CurrencyInstaller>("config/currency_installer.json"));
+    app.Init();
+    walletsFacade = &app.Component<WalletsFacade>();
+
+    engine::SceneObject& runnerObject = engine.CreateObject("EcsStartup");
+    _probe = &runnerObject.AddComponent<ProbeProvider>();
+    runnerObject.SetActive(false);
+    auto& runner = runnerObject.AddComponent<EcsStartup>();
+    auto& providers = runner.SystemProviders();
+    for (const char* path : {"config/providers/arcade_idle_mechanic.json", "config/providers/murkhold.json",
+                             "config/providers/currency.json", "config/providers/late_arcade_idle_mechanic.json"})
+      providers.emplace_back(&engine.Assets().Load(path));
+    providers.emplace_back(_probe);
+    runnerObject.SetActive(true);  // enabled: the runner builds and initialises its collections
+    if (!runner.World()) throw std::runtime_error("the runner built no world");
+    return *runner.World();
+  }
+};
 
 struct HolderSetup {
   explicit HolderSetup(std::string holderName) : name(std::move(holderName)) {}
@@ -48,6 +179,8 @@ struct HolderSetup {
   HolderSetup& Stack() { return stack = true, *this; }
   HolderSetup& Piles(int count) { return piles = count, *this; }
   HolderSetup& Garbage() { return garbage = true, *this; }
+  HolderSetup& Infinite() { return infinite = true, *this; }
+  HolderSetup& Types(std::vector<int> stored) { return types = std::move(stored), *this; }
 
   std::string name;
   engine::Vec3 position;
@@ -58,6 +191,7 @@ struct HolderSetup {
   int piles = 0;  // > 0: a pile visualisation with this many piles
   float pileOffset = 0.5f;
   bool garbage = false;
+  bool infinite = false;
   std::vector<ResourceLimit> limits;
 };
 
@@ -69,43 +203,15 @@ struct Holder {
   PileResourceStorageVisualizationComponent* piles = nullptr;
 };
 
-class EconomyWorld : public ::testing::Test {
- protected:
-  explicit EconomyWorld(float flightTime = 0.5f) {
-    RegisterGameContent(engine.Registry());
-    assets.Write("config/resources.json", R"({"type": "ResourcesConfig",
-      "resourceParameters": [
-        {"resourceId": 0, "resourceName": "Iron", "resourceAmountInOneUnit": 1,
-         "spawnedResourceTemplate": {"asset": "templates/iron.json"}},
-        {"resourceId": 1, "resourceName": "Gold", "resourceAmountInOneUnit": 2,
-         "spawnedResourceTemplate": {"asset": "templates/gold.json"}},
-        {"resourceId": 3, "resourceName": "Money", "resourceAmountInOneUnit": 1, "isMoney": true,
-         "spawnedResourceTemplate": {"asset": "templates/money.json"}}],
-      "resourceFlightTime": )" + std::to_string(flightTime) + R"(, "resourceFlightParabolaHeight": 2,
-      "baseInventoryCapacity": 10})");
-    assets.Write("templates/iron.json", UnitTemplate("IronUnit", kIron));
-    assets.Write("templates/gold.json", UnitTemplate("GoldUnit", kGold));
-    assets.Write("templates/money.json", UnitTemplate("MoneyUnit", kMoney));
-    config = &engine.Assets().Load<ResourcesConfig>("config/resources.json");
+inline std::string EconomyResources(float flightTime) {
+  return std::string(R"({"type": "ResourcesConfig", )") + kResourceParameters +
+         R"(, "resourceFlightTime": )" + std::to_string(flightTime) +
+         R"(, "resourceFlightParabolaHeight": 2, "baseInventoryCapacity": 10})";
+}
 
-    systems.Inject<TimeService>(&time);
-    systems.Inject<WalletsFacade>(&wallets);
-    systems.Add<TransferResource>(*config);
-    systems.Add<SpawnResourceAndSendToDestination>(*config);
-    systems.Add<SendResourceToInventory>();
-    systems.Add<AnimateFlight>(*config);
-    systems.Add<FinishFlight>(*config);
-    systems.Add<SnapResourceToDestination>();
-    systems.Add<CollectResource>(*config);
-    systems.Add<UpdateStorageVisualizationOnResourceLoss>();
-    systems.Add<UpdateResourcesViews>();
-    endFrame.DelHere<CollectedResourceSignal>()
-        .DelHere<LostResourceSignal>()
-        .DelHere<InventoryUpdateSignal>()
-        .DelHere<TransferResourceSignal>();
-    systems.Init();
-    endFrame.Init();
-  }
+class EconomyWorld : public GameFrameWorld {
+ protected:
+  explicit EconomyWorld(float flightTime = 0.5f) : GameFrameWorld(EconomyResources(flightTime)), wallets(*walletsFacade) {}
 
   Holder MakeHolder(const HolderSetup& setup) {
     Holder h;
@@ -122,6 +228,7 @@ class EconomyWorld : public ::testing::Test {
     element.AddViewComponent(inventory);
     if (setup.player) element.AddViewComponent(object.AddComponent<PlayerInteractorComponent>());
     if (setup.garbage) element.AddViewComponent(object.AddComponent<GarbageCollectorComponent>());
+    if (setup.infinite) element.AddViewComponent(object.AddComponent<InfiniteResourcesComponent>());
     if (setup.stack) {
       h.stack = &object.AddComponent<StackResourceStorage>();
       element.AddViewComponent(*h.stack);
@@ -144,6 +251,7 @@ class EconomyWorld : public ::testing::Test {
     return h;
   }
 
+  // A transfer request, as the put and take systems raise it before the transfer runs.
   void Transfer(const Holder& from, const Holder& to, int type) {
     TransferResourceSignal& signal = world.Add<TransferResourceSignal>(world.NewEntity());
     signal.Transfers.emplace_back(from.entity, to.entity, type);
@@ -158,34 +266,7 @@ class EconomyWorld : public ::testing::Test {
     request.LoadedResource = true;
   }
 
-  // The economy's systems as one frame runs them, without the end-of-frame removals.
-  void RunSystems(float dt = 0.125f) {
-    time.DeltaTime = dt;
-    systems.Run();
-  }
-  void EndFrame() {
-    endFrame.Run();
-    engine.Frame(time.DeltaTime);
-  }
-  void Frame(float dt = 0.125f) {
-    RunSystems(dt);
-    EndFrame();
-  }
-
-  std::vector<engine::ecs::Entity> Units() {
-    auto& filter = world.Filter<ResourceUnit>().End();
-    return {filter.Entities().begin(), filter.Entities().end()};
-  }
-  engine::Vec3 PositionOf(engine::ecs::Entity unit) { return world.Get<SceneView>(unit).SceneTransform->Position(); }
-
-  testsupport::TempAssets assets;
-  engine::Engine engine{{assets.Root(), 1}};
-  ResourcesConfig* config = nullptr;
-  engine::ecs::World world;
-  TimeService time;
-  WalletsFacade wallets{3};
-  engine::ecs::SystemCollection systems{world, "ArcadeIdleMechanicSystems"};
-  engine::ecs::SystemCollection endFrame{world, "UpdateSystemsEndFrame"};
+  WalletsFacade& wallets;
 };
 
 }  // namespace mh::economy_test

@@ -248,10 +248,13 @@ void CollectResourceFromGround::Take(Entity collector, Entity unitEntity) {
   ResourceUnit& unit = _world->Get<ResourceUnit>(unitEntity);
   InventoryComponent& inventory = *_world->Get<ResourceInventory>(collector).InventoryComponent;
   const bool player = _world->Has<PlayerInteractorTag>(collector);
-  // Money for the player is paid into the wallet when it lands, never counted in the inventory.
-  if (!(unit.IsMoney && player)) inventory.AddResource(unit.ResourceTypeId, unit.ResourceAmount);
-  // Stacked and given a cell like every transferred unit, so that it can be paid on later.
-  TransferResource::StackOnHolder(*_world, collector, unit, unitEntity);
+  // Money for the player is paid into the wallet when it lands, never counted in the inventory
+  // nor kept on the stack (it would stay there after being paid, to be paid out again).
+  if (!(unit.IsMoney && player)) {
+    inventory.AddResource(unit.ResourceTypeId, unit.ResourceAmount);
+    // Stacked and given a cell like every transferred unit, so that it can be paid on later.
+    TransferResource::StackOnHolder(*_world, collector, unit, unitEntity);
+  }
   TransferResource::StartResourceFlyingToStorage(*_world, Entity::Null(), collector, unitEntity);
   _world->GetOrAdd<BelongsTo>(unitEntity).Entity = collector;
   _world->Del<OnGroundResourceTag>(unitEntity);

@@ -136,8 +136,9 @@ bool InventoryComponent::FitsTypeLimit(int type, int amount) const {
 bool InventoryComponent::HasSpaceFor(int type, int amount) const {
   const ResourceParameters* parameters = resourcesConfig ? resourcesConfig->GetResourceParameters(type) : nullptr;
   if (!parameters) {
-    engine::log::Error("Inventory " + _inventoryId + ": resource type " + std::to_string(type) +
-                       " is not in the resources configuration; it has no space here");
+    if (!resourcesConfig || resourcesConfig->FirstReportOfUnknown(type))
+      engine::log::Error("Inventory " + _inventoryId + ": resource type " + std::to_string(type) +
+                         " is not in the resources configuration; it has no space here (reported once)");
     return false;
   }
   const bool moneyToPlayer = parameters->isMoney && _world && _world->Has<PlayerInteractorTag>(_entity);

@@ -6,8 +6,8 @@
 //   come out in a stable order.
 // - The total always equals the sum of the counters: a removal larger than a counter removes only
 //   what is held, and the loss signal reports what was really removed.
-// - A type id the configuration does not define has no space anywhere: HasSpaceFor logs one
-//   error for the query and says no.
+// - A type id the configuration does not define has no space anywhere: HasSpaceFor says no and
+//   logs one error for that type in the run (the rules ask every frame).
 // - Signals (CollectedResourceSignal, LostResourceSignal, InventoryUpdateSignal) are raised on
 //   the inventory's own entity and live until the end of the frame.
 #include <functional>

@@ -2,9 +2,11 @@
 // "ResourcesConfig": the resource types (what one visible unit is worth, whether it is money, its
 // template), the mineable deposits, the flight of units and the economy's base tuning.
 // - Lookups by id return the first entry with that id, or null: callers decide what an unknown
-//   id means (inventories refuse it, spawners skip it), so a bad id never crashes.
+//   id means (inventories refuse it, spawners skip it), so a bad id never crashes. The callers
+//   that ask every frame report an unknown id once for the run (FirstReportOfUnknown).
 // - Checked at load: resource ids are unique and >= 0, a unit stands for at least one resource,
 //   times and ranges are >= 0, the flight lasts longer than 0 s.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -71,8 +73,14 @@ class ResourcesConfig : public engine::content::Asset {
   // The range squared when it is at least 1; below 1 its square root (as the game has always
   // compared it).
   [[nodiscard]] float SqrEmployeeAggroRange() const;
+  // True the first time it is called for `id`: an unknown id asked about every frame is logged
+  // once, not every frame.
+  [[nodiscard]] bool FirstReportOfUnknown(int id) const { return _reportedUnknown.insert(id).second; }
 
   void ReadFields(engine::content::FieldReader& reader) override;
+
+ private:
+  mutable std::set<int> _reportedUnknown;
 };
 
 }  // namespace mh

@@ -49,8 +49,11 @@ struct SpawnResource {
   bool LoadedResource = false;  // loaded contents: already counted, placed without a flight
   bool GroundResource = false;  // dropped on the ground
   // The transfer that asked for this unit has already moved the counters (so that later
-  // transfers of the same frame see them); the spawn only makes and sends the unit.
+  // transfers of the same frame see them): what it took from the source and gave the target.
+  // The spawn only makes and sends the unit; when none can be made, it moves these back.
   bool CountersMoved = false;
+  int TakenFromSource = 0;
+  int GivenToTarget = 0;
 };
 
 struct StartResourceFlightToStorage {

@@ -137,17 +137,29 @@ void TransferResource::TransferOne(Entity source, Entity target, int type) {
   // No unit to hand on: one is spawned later this frame. The counters move now, so that the
   // next transfer of this frame already sees them.
   const int amount = parameters ? parameters->resourceAmountInOneUnit : 0;
+  const int held = giver->ResourceAmountOfType(type);
   giver->AddResource(type, -amount);
-  if (!moneyForPlayer && !garbage) receiver->AddResource(type, amount);
   SpawnResource& request = _world->Add<SpawnResource>(_world->NewEntity());
   request.ResourceTypeId = type;
   request.SpawnPosition = &giver->GetTransform();
   request.SourceEntity = source;
   request.TargetEntity = target;
   request.CountersMoved = true;
+  request.TakenFromSource = held - giver->ResourceAmountOfType(type);  // an infinite source may hold none
+  if (!moneyForPlayer && !garbage) {
+    receiver->AddResource(type, amount);
+    request.GivenToTarget = amount;
+  }
 }
 
 // --- SpawnResourceAndSendToDestination
+
+void SpawnResourceAndSendToDestination::ReturnMovedCounters(const SpawnResource& request) {
+  if (InventoryComponent* giver = InventoryOf(*_world, request.SourceEntity); giver && request.TakenFromSource > 0)
+    giver->AddResource(request.ResourceTypeId, request.TakenFromSource);
+  if (InventoryComponent* receiver = InventoryOf(*_world, request.TargetEntity); receiver && request.GivenToTarget > 0)
+    receiver->AddResource(request.ResourceTypeId, -request.GivenToTarget);
+}
 
 void SpawnResourceAndSendToDestination::Inject(engine::ecs::Injector& in) {
   _world = &in.World();
@@ -164,7 +176,7 @@ Entity SpawnResourceAndSendToDestination::SpawnUnit(const SpawnResource& request
   engine::content::Template* unitTemplate = parameters->spawnedResourceTemplate.Get();
   if (!unitTemplate) {
     engine::log::Error("Resources: resource type " + std::to_string(request.ResourceTypeId) +
-                       " has no spawnedResourceTemplate; no unit is shown");
+                       " has no spawnedResourceTemplate; no unit is made");
     return Entity::Null();
   }
   engine::Engine& engine = engine::Engine::Instance();
@@ -193,7 +205,11 @@ void SpawnResourceAndSendToDestination::Run() {
     const SpawnResource request = requests.Get(e);
     requests.Del(e);
     const Entity unitEntity = SpawnUnit(request);
-    if (unitEntity.IsNull()) continue;
+    if (unitEntity.IsNull()) {
+      // No unit will ever land: the transfer it stood for is undone (SpawnUnit has said why).
+      if (request.CountersMoved) ReturnMovedCounters(request);
+      continue;
+    }
     if (request.GroundResource) _world->Add<OnGroundResourceTag>(unitEntity);
     InventoryComponent* receiver = InventoryOf(*_world, request.TargetEntity);
     if (!receiver) continue;

@@ -64,6 +64,8 @@ class SpawnResourceAndSendToDestination final : public engine::ecs::System {
  private:
   // The unit entity, or null when no unit could be made (logged).
   engine::ecs::Entity SpawnUnit(const SpawnResource& request);
+  // Undoes the counters a transfer moved for a unit that could not be made.
+  void ReturnMovedCounters(const SpawnResource& request);
 
   const ResourcesConfig* _config;
   engine::ecs::World* _world = nullptr;

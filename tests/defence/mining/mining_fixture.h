@@ -1,34 +1,32 @@
 #pragma once
-// A world with the mining systems in their order, followed by the economy's flight systems (which
-// run first in the game's frame; here the next frame's run follows instead), one deposit with
-// stage visuals and a navigation obstacle, and miners whose swing hits at once.
+// Mining through the game's frame (see economy/economy_world.h): one deposit with stage visuals and
+// a navigation obstacle, and miners whose swing hits at once. The deposits' drops are spawned by
+// the economy in the next frame, as in the game; Frame() also notes the drop requests of its frame.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <vector>
 
 #include "defence/health/health.h"
 #include "defence/mining/mining_components.h"
 #include "defence/mining/mining_scene_components.h"
 #include "defence/mining/mining_systems.h"
+#include "economy/economy_world.h"
 #include "economy/resources/interactor_tags.h"
 #include "economy/resources/inventory.h"
 #include "economy/resources/resource_storage.h"
 #include "economy/resources/resource_unit.h"
 #include "economy/resources/resources_config.h"
 #include "economy/transfer/transfer_components.h"
-#include "economy/transfer/transfer_systems.h"
 #include "economy/visualisation/pile_storage_visualization.h"
-#include "frame/runner/time_service.h"
 #include "frame/states/game_states.h"
 #include "frame/views/scene_view.h"
-#include "platform/ecs/collection.h"
 #include "platform/navigation/nav_mesh_surface.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
 #include "screens/levels/level_components.h"
-#include "support/temp_assets.h"
 
 namespace mh::mining_test {
 
@@ -36,6 +34,7 @@ using engine::ecs::Entity;
 
 constexpr int kIron = 0;
 constexpr int kGold = 1;
+constexpr int kMoney = 3;
 
 // A swing whose animation reaches its hit at once.
 class InstantSwing : public engine::Component, public IMiningAnimations {
@@ -49,50 +48,30 @@ class InstantSwing : public engine::Component, public IMiningAnimations {
   Entity entity = Entity::Null();
 };
 
-class MiningWorld : public ::testing::Test {
+// Stage limits 90, 60, 30, 0: units drop at 60 (2), 30 (2) and 0 (3).
+inline constexpr const char* kMiningResources = R"({"type": "ResourcesConfig",
+  "resourceParameters": [
+    {"resourceId": 0, "resourceName": "Iron", "resourceAmountInOneUnit": 1,
+     "spawnedResourceTemplate": {"asset": "templates/iron.json"}},
+    {"resourceId": 1, "resourceName": "Gold", "resourceAmountInOneUnit": 1,
+     "spawnedResourceTemplate": {"asset": "templates/gold.json"}},
+    {"resourceId": 3, "resourceName": "Money", "resourceAmountInOneUnit": 1, "isMoney": true,
+     "spawnedResourceTemplate": {"asset": "templates/money.json"}}],
+  "mineableParameters": [{"mineableId": 0, "health": 90, "respawnCooldown": 1.0, "spawnedResourceId": 0,
+    "destructionStages": [{"HealthLimit": 90, "amountOfResourceUnits": 2}, {"HealthLimit": 60, "amountOfResourceUnits": 2},
+                          {"HealthLimit": 30, "amountOfResourceUnits": 3}, {"HealthLimit": 0, "amountOfResourceUnits": 0}]}],
+  "employeeAggroRange": 3, "employeeAggroConeSizeInDegrees": 90,
+  "playerBaseMiningAttack": 10, "playerMiningCooldown": 0.5, "playerCollectResourcesCooldown": 0.25,
+  "resourceCollectionFromGroundRadius": 2, "resourceFlightTime": 0.25, "resourceFlightParabolaHeight": 1})";
+
+class MiningWorld : public economy_test::GameFrameWorld {
  public:
-  MiningWorld() {
-    assets.WriteScenes(0);
-    engine.ReadBuildSettings();
-    config.resourceParameters = {{kIron, "Iron", 1, false, {}, ""}, {kGold, "Gold", 1, false, {}, ""}};
-    // Stage limits 90, 60, 30, 0: units drop at 60 (2), 30 (2) and 0 (3).
-    config.mineableParameters = {{0, 90, 1.0f, {{90, 2}, {60, 2}, {30, 3}, {0, 0}}, kIron}};
-    config.employeeAggroRange = 3;
-    config.employeeAggroConeSizeInDegrees = 90;
-    config.playerBaseMiningAttack = 10;
-    config.playerMiningCooldown = 0.5f;
-    config.playerCollectResourcesCooldown = 0.25f;
-    config.resourceCollectionFromGroundRadius = 2;
-    config.resourceFlightTime = 0.25f;
-    config.resourceFlightParabolaHeight = 1;
-    systems.Inject(&time);
-    systems.Inject(&config);
-    systems.Add<LoadMineables>();
-    systems.Add<MiningTimersProcessing>();
-    systems.Add<FindClosestMineableResource>();
-    systems.Add<CanselMiningTargetProcessing>();
-    systems.Add<MiningProcessing>();
-    systems.Add<UpdateMineable>();
-    systems.Add<MineablesRespawning>();
-    systems.Add<CollectResourceFromGround>();
-    systems.Add<SendResourceToInventory>();
-    systems.Add<AnimateFlight>(config);
-    systems.Add<FinishFlight>(config);
-    systems.Add<SnapResourceToDestination>();
-    systems.Add<CollectResource>(config);
-    systems.DelHere<UpdateMineableSignal>().DelHere<MineEventSignal>().DelHere<LevelSpawnedSignal>();
-    time.DeltaTime = 0.125f;
-    StateFactory::CreateState<GamePlayState>(world);
-  }
+  MiningWorld() : GameFrameWorld(kMiningResources) {}
 
   void Frame() {
-    if (!systems.Initialised()) systems.Init();
-    systems.Run();
-    // What the next frame's spawner would do with the drops: count them and let them go.
-    for (Entity e : world.Filter<SpawnResource>().End()) {
-      drops.push_back(world.Get<SpawnResource>(e));
-      world.DelEntity(e);
-    }
+    GameFrameWorld::Frame();
+    // Made by this frame's hits; the economy spawns them at the start of the next frame.
+    for (Entity e : world.Filter<SpawnResource>().End()) drops.push_back(world.Get<SpawnResource>(e));
   }
 
   engine::SceneObject& Object(const char* name, engine::Vec3 at, engine::SceneObject* parent = nullptr) {
@@ -115,7 +94,7 @@ class MiningWorld : public ::testing::Test {
     auto& obstacle = object.AddComponent<engine::navigation::NavMeshObstacle>();
     auto& visual = object.AddComponent<MineableVisualComponent>();
     visual._navMeshObstacle = &obstacle;
-    visual._resourcesConfig = &config;
+    visual._resourcesConfig = config;
     for (int i = 0; i < stageCount; ++i) {
       engine::SceneObject& part = Object("stage", {}, &object);
       part.SetActive(i == 0);
@@ -140,7 +119,7 @@ class MiningWorld : public ::testing::Test {
       world.Add<PlayerInteractorTag>(e);
     else
       world.Add<EmployeeZoneInteractorTag>(e);
-    world.Add<MiningData>(e) = {config.playerBaseMiningAttack, config.playerMiningCooldown};
+    world.Add<MiningData>(e) = {config->playerBaseMiningAttack, config->playerMiningCooldown};
     auto& swing = object.AddComponent<InstantSwing>();
     swing.world = &world;
     swing.entity = e;
@@ -148,8 +127,8 @@ class MiningWorld : public ::testing::Test {
     animations.Owner = &swing;
     animations.Component = &swing;
     auto& inventory = object.AddComponent<InventoryComponent>();
-    inventory.resourcesConfig = &config;
-    inventory.resourceTypeIdsOfWhatInventoryCanStore = {kIron, kGold};
+    inventory.resourcesConfig = config;
+    inventory.resourceTypeIdsOfWhatInventoryCanStore = {kIron, kGold, kMoney};
     inventory.maxInventoryCapacityWithoutUpgrades = capacity;
     inventory.Bind(e, world);
     if (player) {
@@ -177,6 +156,15 @@ class MiningWorld : public ::testing::Test {
     return e;
   }
 
+  // A unit dropped on the ground as a deposit or a reward drops it: spawned by the economy in the
+  // next frame.
+  void Drop(engine::Vec3 at, int type) {
+    SpawnResource& request = world.Add<SpawnResource>(world.NewEntity());
+    request.ResourceTypeId = type;
+    request.SpawnPosition = &Object("drop", at).GetTransform();
+    request.GroundResource = true;
+  }
+
   void Face(Entity miner, float yawDegrees) {
     world.Get<SceneView>(miner).SceneTransform->localRotation = engine::Quat::AngleAxis(yawDegrees, {0, 1, 0});
   }
@@ -184,12 +172,6 @@ class MiningWorld : public ::testing::Test {
   [[nodiscard]] InventoryComponent& InventoryOf(Entity e) { return *world.Get<ResourceInventory>(e).InventoryComponent; }
   [[nodiscard]] int DropsOfStages() const { return static_cast<int>(drops.size()); }
 
-  testsupport::TempAssets assets;
-  engine::Engine engine{{assets.Root(), 1}};
-  engine::ecs::World world;
-  TimeService time;
-  ResourcesConfig config;
-  engine::ecs::SystemCollection systems{world, "MHGame"};
   MineableVisualComponent* depositVisual = nullptr;
   engine::navigation::NavMeshObstacle* depositObstacle = nullptr;
   std::map<Entity, InstantSwing*, bool (*)(Entity, Entity)> swings{[](Entity a, Entity b) { return a.index < b.index; }};

@@ -172,6 +172,7 @@ TEST_F(Mine, AVisualWithFewerStagesThanTheDepositShowsNothingForTheMissingOnesAn
 TEST_F(Mine, LoadingALevelGivesEveryDepositItsConfiguredHealth) {
   Entity deposit = Deposit({0, 0, 10});
   world.Get<Health>(deposit) = Health(5, nullptr, false, false);
+  // Raised by the level spawner after the game's collection, seen by it in the next frame.
   world.Add<LevelSpawnedSignal>(world.NewEntity());
   Frame();
   EXPECT_FLOAT_EQ(world.Get<Health>(deposit).MaxHealth, 90);
@@ -229,6 +230,23 @@ TEST_F(Mine, APickedUpUnitIsStackedWithACellFliesThereStaysAndCanBePaidOn) {
   EXPECT_FALSE(world.Has<OnGroundResourceTag>(unit)) << "never picked up twice";
   // Paying it on: the stack hands it over like any stacked unit.
   EXPECT_EQ(stack->TakeResourceOfType(kIron), unit);
+}
+
+TEST_F(Mine, MoneyPickedUpByThePlayerIsPaidIntoTheWalletOnceAndNeverStacked) {
+  Entity player = Miner({0, 0, 0});
+  Drop({1, 0, 0}, kMoney);
+  Drop({-1, 0, 0}, kIron);
+  Wallet& wallet = walletsFacade->Player();
+  const int before = wallet.Amount();
+  auto* stack = world.Get<ResourceStorage>(player).Get();
+  for (int i = 0; i < 10; ++i) Frame();  // spawned, both picked up (a cooldown apart), landed
+  EXPECT_EQ(wallet.Amount(), before + 1) << "paid on landing";
+  EXPECT_EQ(InventoryOf(player).ResourceAmountOfType(kMoney), 0);
+  EXPECT_EQ(stack->ResourceAmountOfType(kMoney), 0) << "not kept on the stack";
+  EXPECT_EQ(stack->ResourceAmountOfType(kIron), 1) << "the iron is";
+  EXPECT_EQ(Units().size(), 1u) << "the money unit is gone";
+  for (int i = 0; i < 10; ++i) Frame();
+  EXPECT_EQ(wallet.Amount(), before + 1);
 }
 
 TEST_F(Mine, OnlyThePlayersHitsGainTheMiningAttackUpgrade) {

@@ -140,12 +140,18 @@ TEST_F(Inventories, ReplacedCountersKeepTheirOrderAndTheTotalIsTheirSum) {
   EXPECT_EQ(bag.ResourcesAmount(), 7);
 }
 
-TEST_F(Inventories, ATypeTheConfigurationLacksHasNoSpaceAndLogsOneError) {
-  InventoryComponent& bag = Make(-1, {kIron, 7});
+TEST_F(Inventories, ATypeTheConfigurationLacksHasNoSpaceAndIsReportedOncePerType) {
+  InventoryComponent& bag = Make(-1, {kIron, 7, 8});
+  InventoryComponent& crate = Make(-1, {7});
   engine::log::ScopedLogCapture log;
-  EXPECT_FALSE(bag.HasSpaceFor(7, 1));
+  for (int query = 0; query < 3; ++query) {
+    EXPECT_FALSE(bag.HasSpaceFor(7, 1));
+    EXPECT_FALSE(crate.HasSpaceFor(7, 1));
+  }
+  EXPECT_FALSE(bag.HasSpaceFor(8, 1));
   EXPECT_EQ(log.Count("resource type 7"), 1);
-  EXPECT_EQ(log.Messages().size(), 1u);
+  EXPECT_EQ(log.Count("resource type 8"), 1);
+  EXPECT_EQ(log.Messages().size(), 2u);
   EXPECT_EQ(log.Messages().front().level, engine::log::Level::Error);
 }
 

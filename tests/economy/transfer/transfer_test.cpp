@@ -1,4 +1,4 @@
-// Transfers and flights with the real systems in their order, in a small world.
+// Transfers and flights through the game's frame, in a small world.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,7 +35,7 @@ TEST_F(Transfers, AUnitGivenToThePlayerFliesAlongItsArcAndLandsOnTheStack) {
   Frame();
 
   Transfer(rock, player, kIron);
-  RunSystems();
+  Frame();
   // The counters move at once, before the unit has flown.
   EXPECT_EQ(rock.inventory->ResourceAmountOfType(kIron), 0);
   EXPECT_EQ(player.inventory->ResourceAmountOfType(kIron), 1);
@@ -45,7 +45,6 @@ TEST_F(Transfers, AUnitGivenToThePlayerFliesAlongItsArcAndLandsOnTheStack) {
   EXPECT_TRUE(world.Has<FlyingToDestination>(unit));
   EXPECT_TRUE(player.stack->HasResourceGuid(world.Get<ResourceUnit>(unit).ResourceGUID));
   ExpectNear(PositionOf(unit), {4, 0, 0});  // drawn at its start in the first frame
-  EndFrame();
 
   const Vec3 cell = player.piles->GetResourceStorageTransform(world.Get<ResourceUnit>(unit).ResourceGUID)->Position();
   ExpectNear(cell, {0, 1, -0.5f});
@@ -75,7 +74,7 @@ TEST_F(Transfers, FlightOfHalfASecondAtAnEighthOfASecondPerFrameLandsInTheFifthF
   const float expected[] = {0.f, 0.25f, 0.5f, 0.75f, 1.f};
   Entity unit;
   for (int frame = 0; frame < 5; ++frame) {
-    RunSystems(0.125f);
+    Frame(0.125f);
     if (frame == 0) unit = Units().front();
     if (frame < 4) {
       ASSERT_TRUE(world.IsAlive(unit)) << "frame " << frame;
@@ -83,7 +82,6 @@ TEST_F(Transfers, FlightOfHalfASecondAtAnEighthOfASecondPerFrameLandsInTheFifthF
       // After four frames the elapsed time is exactly 0.5: not more than the flight time.
       EXPECT_TRUE(world.Has<FlyingToDestination>(unit)) << "frame " << frame;
     }
-    if (frame < 4) EndFrame();
   }
   // The fifth frame (0.625 s) ends the flight; the unit is snapped and, the target having no
   // stack, consumed in that same frame.
@@ -97,7 +95,7 @@ TEST_F(Transfers, TwoTransfersOfOneFrameFromAHolderWithoutAStackNeverOverfillThe
   source.inventory->AddResource(kIron, 5);
   Transfer(source, target, kIron);
   Transfer(source, target, kIron);
-  RunSystems();
+  Frame();
   EXPECT_EQ(target.inventory->ResourceAmountOfType(kIron), 1);
   EXPECT_EQ(target.inventory->ResourcesAmount(), 1);
   EXPECT_EQ(source.inventory->ResourceAmountOfType(kIron), 4);
@@ -111,7 +109,7 @@ TEST_F(Transfers, TwoTransfersOfOneFrameFromAHolderWithoutAStackEachTakeWhatIsLe
   source.inventory->AddResource(kIron, 1);
   Transfer(source, target, kIron);
   Transfer(source, target, kIron);
-  RunSystems();
+  Frame();
   EXPECT_EQ(source.inventory->ResourceAmountOfType(kIron), 0);
   EXPECT_EQ(target.inventory->ResourceAmountOfType(kIron), 1);
   EXPECT_EQ(Units().size(), 1u);
@@ -128,11 +126,10 @@ TEST_F(Transfers, MoneyTheStorageCountsButDoesNotShowGoesToTheWalletAtOnce) {
   const int start = wallets.Player().Amount();
 
   Transfer(storage, player, kMoney);
-  RunSystems();
+  Frame();
   EXPECT_EQ(wallets.Player().Amount(), start + 7);
   EXPECT_EQ(storage.inventory->ResourceAmountOfType(kMoney), 2);
   EXPECT_EQ(player.inventory->ResourceAmountOfType(kMoney), 0);  // money never enters the player's inventory
-  EndFrame();
   for (int i = 0; i < 5; ++i) Frame();
   EXPECT_EQ(wallets.Player().Amount(), start + 8);  // the flown unit pays on arrival
   EXPECT_EQ(storage.stack->ResourceCount(), 2);
@@ -151,14 +148,16 @@ TEST_F(Transfers, AGarbageCollectorSignalsWhatArrivesAndKeepsNothing) {
   EXPECT_EQ(bin.inventory->ResourceAmountOfType(kGold), 0);
   const Entity unit = Units().front();
   for (int i = 0; i < 3; ++i) Frame();
-  RunSystems();  // the landing frame
+  std::vector<CollectedResourceSignal> collected;
+  Frame([&] {  // the landing frame, before its signals are removed
+    if (world.Has<CollectedResourceSignal>(bin.entity)) collected.push_back(world.Get<CollectedResourceSignal>(bin.entity));
+  });
   EXPECT_FALSE(world.IsAlive(unit));
-  ASSERT_TRUE(world.Has<CollectedResourceSignal>(bin.entity));
-  const CollectedResourceSignal& signal = world.Get<CollectedResourceSignal>(bin.entity);
-  EXPECT_EQ(signal.ResourceTypeIds, std::vector<int>{kGold});
-  EXPECT_EQ(signal.ResourceAmounts, std::vector<int>{2});
+  ASSERT_EQ(collected.size(), 1u);
+  EXPECT_EQ(collected[0].ResourceTypeIds, std::vector<int>{kGold});
+  EXPECT_EQ(collected[0].ResourceAmounts, std::vector<int>{2});
   EXPECT_EQ(bin.inventory->ResourcesAmount(), 0);
-  EndFrame();
+  EXPECT_FALSE(world.Has<CollectedResourceSignal>(bin.entity)) << "removed at the end of the frame";
 }
 
 TEST_F(Transfers, AGroundUnitWithoutATargetStaysWhereItWasSpawned) {
@@ -181,7 +180,7 @@ TEST_F(Transfers, ALoadedUnitIsPlacedInItsCellInTheFrameItIsSpawnedAndNotCounted
   Holder player = MakeHolder(HolderSetup("Player").At({1, 0, 1}).Capacity(10).Player().Stack().Piles(1));
   player.inventory->AddResource(kIron, 1);
   SpawnLoaded(player, kIron);
-  RunSystems();
+  Frame();
   ASSERT_EQ(Units().size(), 1u);
   const Entity unit = Units().front();
   EXPECT_FALSE(world.Has<FlyingToDestination>(unit));
@@ -259,6 +258,55 @@ TEST_F(Transfers, DeadOrInventorylessEndsAndUnknownTypesMoveNothing) {
   EXPECT_TRUE(target.inventory->GetResources().Empty());
   EXPECT_TRUE(Units().empty());
 }
+
+TEST_F(Transfers, AnUnknownTypeAskedAboutEveryFrameIsReportedOncePerType) {
+  Holder source = MakeHolder(HolderSetup("Source"));
+  Holder target = MakeHolder(HolderSetup("Target"));
+  engine::log::ScopedLogCapture log;
+  for (int frame = 0; frame < 4; ++frame) {
+    Transfer(source, target, 42);
+    Transfer(source, target, 43);
+    Frame();
+  }
+  EXPECT_EQ(log.Count("resource type 42"), 1);
+  EXPECT_EQ(log.Count("resource type 43"), 1);
+  EXPECT_EQ(log.Messages().size(), 2u);
+}
+
+struct UnmadeUnitCase {
+  const char* name;
+  bool infiniteSource;
+  int held;  // by the source
+  friend void PrintTo(const UnmadeUnitCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class UnmadeUnits : public EconomyWorld, public ::testing::WithParamInterface<UnmadeUnitCase> {};
+
+TEST_P(UnmadeUnits, ATransferWhoseUnitCannotBeMadeIsUndoneWithOneError) {
+  HolderSetup giver = HolderSetup("Quarry").Types({kStone});
+  if (GetParam().infiniteSource) giver.Infinite();
+  Holder source = MakeHolder(giver);
+  Holder target = MakeHolder(HolderSetup("Yard").Types({kStone}).Capacity(5));
+  if (GetParam().held > 0) source.inventory->AddResource(kStone, GetParam().held);
+  Frame();
+  engine::log::ScopedLogCapture log;
+  Transfer(source, target, kStone);
+  Frame();
+  EXPECT_EQ(source.inventory->ResourceAmountOfType(kStone), GetParam().held) << GetParam().name;
+  EXPECT_EQ(source.inventory->ResourcesAmount(), GetParam().held);
+  EXPECT_EQ(target.inventory->ResourceAmountOfType(kStone), 0);
+  EXPECT_EQ(target.inventory->ResourcesAmount(), 0);
+  EXPECT_TRUE(Units().empty());
+  ASSERT_EQ(log.Messages().size(), 1u);
+  EXPECT_EQ(log.Messages().front().level, engine::log::Level::Error);
+  EXPECT_EQ(log.Count("resource type 4 has no spawnedResourceTemplate"), 1);
+  EXPECT_TRUE(world.Filter<SpawnResource>().End().Empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Transfers, UnmadeUnits,
+                         ::testing::Values(UnmadeUnitCase{"a source that holds what it gives", false, 2},
+                                           UnmadeUnitCase{"an infinite source that holds none", true, 0}),
+                         [](const auto& info) { return info.param.infiniteSource ? "InfiniteSource" : "Holder"; });
 
 TEST_F(Transfers, EverySpawnedUnitGetsTheNextGuidAndItsTypesWorth) {
   Holder shelf = MakeHolder(HolderSetup("Shelf").Stack());

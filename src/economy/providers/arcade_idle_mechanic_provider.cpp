@@ -32,17 +32,19 @@ void ArcadeIdleMechanicProvider::ReadFields(engine::content::FieldReader& reader
 
 void LateArcadeIdleMechanicProvider::ReadFields(engine::content::FieldReader& reader) {
   reader.Reference("resourcesConfig", resourcesConfig);
-  reader.Reference("joystickConfig", joystickConfig);
 }
 
 std::unique_ptr<engine::ecs::SystemCollection> ArcadeIdleMechanicProvider::GetSystems(
     engine::ecs::World& world, engine::ecs::SystemCollection& endFrame, engine::ecs::SystemCollection& mainSystems) {
   auto systems = std::make_unique<engine::ecs::SystemCollection>(world, kCollectionName);
-  if (!joystickConfig) throw std::runtime_error(Path() + ": joystickConfig must be set");
+  if (!resourcesConfig || !unlockablesConfig || !upgradesConfig || !joystickConfig)
+    throw std::runtime_error(Path() + ": resourcesConfig, unlockablesConfig, upgradesConfig and joystickConfig must be set");
+  // Seen by every provider's systems of this top-level collection: the game's rules read the
+  // resources, the late collection's joystick switch writes the shared joystick configuration.
+  mainSystems.Inject<ResourcesConfig>(resourcesConfig.Get());
+  mainSystems.Inject<UpgradesConfig>(upgradesConfig.Get());
   mainSystems.Inject<JoystickConfig>(joystickConfig.Get());
   systems->Add<PlayerJoystickMovement>(*joystickConfig);  // 1
-  if (!resourcesConfig || !unlockablesConfig || !upgradesConfig)
-    throw std::runtime_error(Path() + ": resourcesConfig, unlockablesConfig and upgradesConfig must be set");
   systems->Add<LoadAndInitIdleGame>(*unlockablesConfig, *upgradesConfig, *resourcesConfig);  // 2
   systems->Add<LoadInventories>();                                                           // 3
   systems->Add<RespawnLoadedResourcesInInventories>(*resourcesConfig);                       // 4
@@ -89,9 +91,7 @@ std::unique_ptr<engine::ecs::SystemCollection> LateArcadeIdleMechanicProvider::G
     engine::ecs::World& world, engine::ecs::SystemCollection&, engine::ecs::SystemCollection&) {
   auto systems = std::make_unique<engine::ecs::SystemCollection>(world, kCollectionName);
   if (!resourcesConfig) throw std::runtime_error(Path() + ": resourcesConfig must be set");
-  if (!joystickConfig) throw std::runtime_error(Path() + ": joystickConfig must be set");
-  systems->Inject<JoystickConfig>(joystickConfig.Get());
-  systems->Add<ToggleJoystickProcessing>();       // 1
+  systems->Add<ToggleJoystickProcessing>();       // 1: the JoystickConfig of the economy's injection
   systems->Add<SetMovementTarget>();              // 2
   systems->DelHere<SetMovementTargetSignal>();    // applied once, here or in the economy's collection
   systems->Add<SaveResources>(*resourcesConfig);  // 3

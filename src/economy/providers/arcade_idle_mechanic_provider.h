@@ -8,7 +8,8 @@ class ResourcesConfig;
 class UnlockablesConfig;
 class UpgradesConfig;
 
-// "ArcadeIdleMechanicSystems": the economy's systems in their fixed order.
+// "ArcadeIdleMechanicSystems": the economy's systems in their fixed order. Injects its resources,
+// upgrades and joystick configurations into the top-level collection.
 class ArcadeIdleMechanicProvider : public AssetSystemsProvider {
  public:
   static constexpr const char* kCollectionName = "ArcadeIdleMechanicSystems";
@@ -24,7 +25,9 @@ class ArcadeIdleMechanicProvider : public AssetSystemsProvider {
   engine::Ref<JoystickConfig> joystickConfig;
 };
 
-// "LateArcadeIdleMechanicSystems": the economy's systems of the late collection.
+// "LateArcadeIdleMechanicSystems": the economy's systems that run after the game's rules. It
+// injects nothing: its joystick switch takes the economy provider's JoystickConfig, so it stands
+// in the same top-level collection.
 class LateArcadeIdleMechanicProvider : public AssetSystemsProvider {
  public:
   static constexpr const char* kCollectionName = "LateArcadeIdleMechanicSystems";
@@ -35,7 +38,6 @@ class LateArcadeIdleMechanicProvider : public AssetSystemsProvider {
 
  private:
   engine::Ref<ResourcesConfig> resourcesConfig;
-  engine::Ref<JoystickConfig> joystickConfig;
 };
 
 }  // namespace mh

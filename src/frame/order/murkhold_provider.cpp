@@ -9,7 +9,6 @@
 #include "defence/mining/mining_systems.h"
 #include "defence/mining/player_resources_ui.h"
 #include "defence/player/player_load_processing.h"
-#include "economy/resources/resources_config.h"
 #include "frame/lifetime/timed_destruction_systems.h"
 #include "frame/states/game_states.h"
 #include "frame/states/state_systems.h"
@@ -20,7 +19,6 @@ namespace mh {
 void MurkholdProvider::ReadFields(engine::content::FieldReader& reader) {
   reader.Reference("_gameConfig", _gameConfig);
   reader.Reference("_campsConfig", _campsConfig);
-  reader.Reference("_resourcesConfig", _resourcesConfig);
 }
 
 std::unique_ptr<engine::ecs::SystemCollection> MurkholdProvider::GetSystems(engine::ecs::World& world,
@@ -28,12 +26,11 @@ std::unique_ptr<engine::ecs::SystemCollection> MurkholdProvider::GetSystems(engi
                                                                             engine::ecs::SystemCollection&) {
   auto systems = std::make_unique<engine::ecs::SystemCollection>(world, kCollectionName);
   if (!EnsureAppContainer()) return systems;
-  if (!_gameConfig || !_campsConfig || !_resourcesConfig)
-    throw std::runtime_error(Path() + ": _gameConfig, _campsConfig and _resourcesConfig must be set");
-  // The game's configurations, seen by its own systems only, in the order of the game's rules.
+  if (!_gameConfig || !_campsConfig) throw std::runtime_error(Path() + ": _gameConfig and _campsConfig must be set");
+  // The game's configurations, seen by its own systems only. Its systems take ResourcesConfig
+  // from the economy provider's injection into the top-level collection.
   systems->Inject<CampsConfig>(_campsConfig.Get());
   systems->Inject<GameConfig>(_gameConfig.Get());
-  systems->Inject<ResourcesConfig>(_resourcesConfig.Get());
   // Rows of the game's order; each system stands at its row as its part of the game lands.
   systems->Add<GameInit>();               // 2
   systems->Add<PlayerLoadProcessing>();  // 3

@@ -7,7 +7,6 @@ namespace mh {
 // application container it warns, loads the init scene and builds nothing.
 class GameConfig;
 class CampsConfig;
-class ResourcesConfig;
 
 class MurkholdProvider : public AssetSystemsProvider {
  public:
@@ -20,7 +19,6 @@ class MurkholdProvider : public AssetSystemsProvider {
  private:
   engine::Ref<GameConfig> _gameConfig;
   engine::Ref<CampsConfig> _campsConfig;
-  engine::Ref<ResourcesConfig> _resourcesConfig;
 };
 
 }  // namespace mh

@@ -7,12 +7,18 @@
 
 namespace mh {
 
+ECSUIScreen::ECSUIScreen() {
+  ExposeMethod("ShowSelf", [this] { ShowSelf(); });
+}
+
 void ECSUIScreen::ReadFields(engine::content::FieldReader& reader) {
   reader.Int("ID", ID);
   reader.Int("Layer", Layer);
   reader.ReferenceList("_extensions", _extensions);
   reader.ReferenceList("_showSwitchersChain", _showSwitchersChain);
   reader.ReferenceList("_hideSwitchersChain", _hideSwitchersChain);
+  _onShow.Read(reader, "_onShow");
+  _onHide.Read(reader, "_onHide");
 }
 
 ECSUIScreen& ECSUIScreen::Init(engine::ecs::World& world, engine::ecs::Entity entity, int id, int layer) {
@@ -38,13 +44,11 @@ ECSUIScreen& ECSUIScreen::Init(engine::ecs::World& world, engine::ecs::Entity en
 
 void ECSUIScreen::Show() {
   Enable();
-  for (const auto& callback : _onShow)
-    if (callback) callback();
+  _onShow.Invoke();
 }
 
 void ECSUIScreen::Hide() {
-  for (const auto& callback : _onHide)
-    if (callback) callback();
+  _onHide.Invoke();
   Disable();
 }
 

@@ -4,11 +4,13 @@
 // the first show switcher's hide, else deactivates the object. At most one switcher step of the
 // screen runs at a time: the lock holder, stopped when another step takes the lock or a new
 // show/hide starts.
-#include <functional>
+// - _onShow runs after the show has begun, _onHide before the hide; both are authored in content
+//   (and code may add listeners). ShowSelf is exposed by name, so content can bind it.
 #include <vector>
 
 #include "platform/ecs/world.h"
 #include "platform/scene/component.h"
+#include "screens/ui_core/authored_callbacks.h"
 #include "screens/ui_core/screen_switcher.h"
 #include "screens/ui_core/ui_entity.h"
 
@@ -19,6 +21,7 @@ class ECSUIScreen : public engine::Component {
   int ID = 0;
   int Layer = 0;
 
+  ECSUIScreen();
   // Gives the switchers this screen, stretches it over its parent and initialises its widgets.
   virtual ECSUIScreen& Init(engine::ecs::World& world, engine::ecs::Entity entity, int id, int layer);
   void Show();
@@ -34,9 +37,8 @@ class ECSUIScreen : public engine::Component {
   [[nodiscard]] AScreenSwitcher* Lock() const { return _lock.Get(); }
   [[nodiscard]] engine::ecs::World* World() const { return _world; }
 
-  // Callbacks set by code.
-  std::vector<std::function<void()>> _onShow;
-  std::vector<std::function<void()>> _onHide;
+  [[nodiscard]] AuthoredCallbacks& OnShow() { return _onShow; }
+  [[nodiscard]] AuthoredCallbacks& OnHide() { return _onHide; }
 
   void ReadFields(engine::content::FieldReader& reader) override;
 
@@ -47,6 +49,8 @@ class ECSUIScreen : public engine::Component {
   std::vector<engine::Ref<AUIEntity>> _extensions;
   std::vector<engine::Ref<AScreenSwitcher>> _showSwitchersChain;
   std::vector<engine::Ref<AScreenSwitcher>> _hideSwitchersChain;
+  AuthoredCallbacks _onShow;
+  AuthoredCallbacks _onHide;
   engine::Ref<AScreenSwitcher> _lock;
   engine::ecs::World* _world = nullptr;
 };

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "frame/frame_content.h"
+#include "platform/content/asset_database.h"
 #include "platform/ecs/collection.h"
 #include "platform/host/engine_content.h"
 #include "platform/log/log.h"
@@ -327,19 +328,82 @@ TEST_F(ScreenSwitch, AShowScreenButtonClickRequestsItsScreen) {
   EXPECT_FALSE(Find(0, 0)->Active);
 }
 
-TEST_F(ScreenSwitch, ShowSelfAndCallbacksFollowShowAndHide) {
-  Request(0, 0);
-  Frame();
-  ECSUIScreen* plain = Find(0, 0)->Screen.Get();
+// A component of the tests' content that exposes a method, as widgets do for authored callbacks.
+class CallRecorder : public engine::Component {
+ public:
+  static inline std::string* calls = nullptr;
+  CallRecorder() {
+    ExposeMethod("Shown", [] { *calls += "S"; });
+    ExposeMethod("Hidden", [] { *calls += "H"; });
+  }
+};
+
+TEST_F(ScreenSwitch, CallbacksAuthoredAndAddedFollowShowAndHideAndShowSelfCanBeBound) {
+  engine.Registry().RegisterComponent<CallRecorder>("CallRecorder");
   std::string calls;
-  plain->_onShow.push_back([&calls] { calls += "S"; });
-  plain->_onHide.push_back([&calls] { calls += "H"; });
-  Request(0, 1);
+  CallRecorder::calls = &calls;
+  // Layer 2: a screen whose content binds its callbacks; the last one names no method of its target.
+  assets.Write("ui/authored.json", R"({"objects": [
+    {"id": "root", "name": "Authored", "components": [
+      {"type": "ECSUIScreen",
+       "_onShow": [{"target": {"ref": "root/CallRecorder"}, "method": "Shown"}],
+       "_onHide": [{"target": {"ref": "root/CallRecorder"}, "method": "Hidden"},
+                   {"target": {"ref": "root/CallRecorder"}, "method": "NoSuchMethod"}]},
+      {"type": "CallRecorder"}]}]})");
+  assets.Write("ui/layer2.json", R"({"type": "ScreenCollectionLayer", "LayerID": 2, "Screens": [
+    {"ID": 0, "Screen": {"asset": "ui/authored.json"}}]})");
+  screens->Layers.emplace_back(&engine.Assets().Load<ScreenCollectionLayer>("ui/layer2.json"));
+  engine::log::ScopedLogCapture log;
+
+  Request(2, 0);
   Frame();
-  plain->ShowSelf();
+  ECSUIScreen* authored = Find(2, 0)->Screen.Get();
+  authored->OnShow().AddListener([&calls] { calls += "s"; });  // code's listeners after the authored
+  authored->OnHide().AddListener([&calls] { calls += "h"; });
+  Request(2, ShowScreenTag::kHide);
   Frame();
-  EXPECT_EQ(calls, "HS");
-  EXPECT_TRUE(Find(0, 0)->Active);
+  EXPECT_EQ(calls, "SHh") << "show (authored), then hide (authored, then code)";
+  EXPECT_EQ(log.Count("ui/authored.json: /objects/0/components/0/_onHide/1: "), 1) << "the fault names its place";
+  EXPECT_TRUE(log.Contains("NoSuchMethod", engine::log::Level::Error));
+
+  // ShowSelf, as content binds it by name: the screen asks for itself.
+  ASSERT_TRUE(authored->CallMethod("ShowSelf"));
+  ASSERT_EQ(Requests(), 1u);
+  Frame();
+  EXPECT_TRUE(Find(2, 0)->Active);
+  EXPECT_EQ(calls, "SHhSs");
+  CallRecorder::calls = nullptr;
+}
+
+TEST_F(ScreenSwitch, ShowSelfBeforeTheScreenHasAWorldDoesNothing) {
+  engine::SceneObject& object = engine.CreateObject("Loose");
+  auto& screen = object.AddComponent<ECSUIScreen>();
+  EXPECT_TRUE(screen.CallMethod("ShowSelf"));
+  EXPECT_EQ(Requests(), 0u);
+}
+
+TEST_F(ScreenSwitch, AnAuthoredCallbackWithoutTargetOrMethodFailsAtLoad) {
+  struct Case {
+    const char* call;
+    const char* field;
+  };
+  for (const Case& c : {Case{R"({"method": "Shown"})", "_onShow/0/target"},
+                        Case{R"({"target": {"ref": "root/ECSUIScreen"}})", "_onShow/0/method"},
+                        Case{R"({"target": {"ref": "nowhere"}, "method": "Shown"})", "_onShow/0/target"},
+                        Case{R"({"target": {"ref": "root/ECSUIScreen"}, "method": "Shown", "when": 1})",
+                             "_onShow/0/when"}}) {
+    SCOPED_TRACE(c.call);
+    assets.Write("ui/bad.json", std::string(R"({"objects": [{"id": "root", "components": [
+      {"type": "ECSUIScreen", "_onShow": [)") + c.call + "]}]}]}");
+    engine.Assets().Clear();
+    try {
+      engine.Instantiate(engine.Assets().Load<engine::content::Template>("ui/bad.json"));
+      ADD_FAILURE() << "loaded";
+    } catch (const std::exception& error) {
+      EXPECT_NE(std::string(error.what()).find(c.field), std::string::npos) << error.what();
+      EXPECT_NE(std::string(error.what()).find("ui/bad.json"), std::string::npos) << error.what();
+    }
+  }
 }
 
 TEST(UICoreProvider, MissingFieldsAreReportedByGetSystems) {

@@ -8,6 +8,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/component_scan.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/pointer_handler.h"
 
 namespace engine::ui {
 namespace {
@@ -37,6 +38,21 @@ void DrawIn(const Transform& t, const Canvas& root, std::vector<Graphic*>& out) 
     return false;  // visit every graphic
   });
   for (const Transform* child : t.Children()) DrawIn(*child, root, out);
+}
+
+// The press handlers of the nearest object at or above the hit graphic that has a handler or a
+// button; held weakly, since a handler may destroy objects.
+std::vector<Ref<Component>> PressHandlers(Graphic* hit) {
+  std::vector<Ref<Component>> out;
+  if (!hit) return out;
+  for (const Transform* t = &hit->GetTransform(); t && out.empty(); t = t->Parent()) {
+    const SceneObject& object = t->Object();
+    for (const auto& c : object.Components())
+      if (!c->IsDestroyed() && c->IsActiveAndEnabled() && dynamic_cast<IPointerDownHandler*>(c.get()))
+        out.emplace_back(c.get());
+    if (FindComponent<Button>(object, [](const Button& b) { return b.IsActiveAndEnabled(); })) break;
+  }
+  return out;
 }
 
 }  // namespace
@@ -81,8 +97,11 @@ bool UiRoot::PointerDown(Vec2 screenPoint) {
   _pressed = nullptr;
   Graphic* hit = Raycast(screenPoint);
   _captured = hit != nullptr;
+  std::vector<Ref<Component>> handlers = PressHandlers(hit);
   if (Button* button = ButtonFor(hit))
     if (button->PointerDown()) _pressed = button;
+  for (const Ref<Component>& handler : handlers)
+    if (Component* c = handler.Get()) dynamic_cast<IPointerDownHandler*>(c)->OnPointerDown();
   return _captured;
 }
 

@@ -12,6 +12,8 @@
 // - The graphic hit hands the press to the nearest enabled Button at or above it: onPointerDown
 //   fires on press, onClick on a release that hits the same button again; non-interactable
 //   buttons (or under a non-interactable group) still take the touch but fire nothing.
+// - Press handlers (IPointerDownHandler components) hear a press without a Button: those of the
+//   nearest object at or above the graphic hit that has a handler or an enabled Button.
 #include <vector>
 
 #include "platform/core/object.h"

@@ -1,4 +1,5 @@
-// UPointerListener: a press of the UI on its object's button puts PointerDown on its entity.
+// UPointerListener: a press of the UI on its object, with or without a Button there, puts
+// PointerDown on its entity; a nearer Button below it takes the press for itself.
 #include <gtest/gtest.h>
 
 #include "platform/ecs/world.h"
@@ -17,36 +18,86 @@
 namespace mh {
 namespace {
 
-TEST(PointerListenerTest, APressOnItsButtonSignalsItsEntity) {
+// The listener's object covers (0,0)-(100,100); its child covers (0,0)-(50,50) on top of it.
+struct Layout {
+  bool buttonOnTarget = false;
+  bool buttonOnChild = false;
+  bool listenerEnabled = true;
+};
+
+class PointerListenerTest : public ::testing::Test {
+ protected:
+  UPointerListener& Build(const Layout& layout) {
+    engine.Extension<engine::ui::UiRoot>().SetScreenSize({540, 960});
+    if (canvas) engine.DestroyImmediate(*canvas);
+    canvas = &engine.CreateObject("canvas");
+    canvas->AddComponent<engine::ui::RectTransform>();
+    canvas->AddComponent<engine::ui::Canvas>();
+    engine::SceneObject& target = Box("target", *canvas, 100);
+    engine::SceneObject& child = Box("child", target, 50);
+    if (layout.buttonOnTarget) target.AddComponent<engine::ui::Button>();
+    if (layout.buttonOnChild) child.AddComponent<engine::ui::Button>();
+    auto& listener = target.AddComponent<UPointerListener>();
+    listener.SetEnabled(layout.listenerEnabled);
+    entity = world.NewEntity();
+    world.Add<OnScreenHold>(entity);  // something to keep the entity alive
+    listener.EntityInit(entity, world, true);
+    return listener;
+  }
+  engine::SceneObject& Box(const char* name, engine::SceneObject& parent, float size) {
+    engine::SceneObject& o = engine.CreateObject(name);
+    o.GetTransform().SetParent(&parent.GetTransform(), false);
+    auto& rect = o.AddComponent<engine::ui::RectTransform>();
+    rect.anchorMin = rect.anchorMax = rect.pivot = {0, 0};
+    rect.sizeDelta = {size, size};
+    o.AddComponent<engine::ui::Image>();
+    return o;
+  }
+  // Presses and releases at `at`; whether the entity was signalled.
+  bool Press(engine::ui::Vec2 at) {
+    if (world.Has<PointerDown>(entity)) world.Del<PointerDown>(entity);
+    pointer.Down(at);
+    const bool heard = world.Has<PointerDown>(entity);
+    pointer.Up(at);
+    return heard;
+  }
+
   testsupport::TempAssets assets;
   engine::Engine engine{{assets.Root()}};
-  engine.Extension<engine::ui::UiRoot>().SetScreenSize({540, 960});
-  engine::SceneObject& canvas = engine.CreateObject("canvas");
-  canvas.AddComponent<engine::ui::RectTransform>();
-  canvas.AddComponent<engine::ui::Canvas>();
-  engine::SceneObject& target = engine.CreateObject("target");
-  target.GetTransform().SetParent(&canvas.GetTransform(), false);
-  auto& rect = target.AddComponent<engine::ui::RectTransform>();
-  rect.anchorMin = rect.anchorMax = rect.pivot = {0, 0};
-  rect.sizeDelta = {100, 100};
-  target.AddComponent<engine::ui::Image>();
-  target.AddComponent<engine::ui::Button>();
-  auto& listener = target.AddComponent<UPointerListener>();
+  engine::input::PointerInput& pointer = engine.Extension<engine::input::PointerInput>();
   engine::ecs::World world;
-  engine::ecs::Entity e = world.NewEntity();
-  world.Add<OnScreenHold>(e);  // something to keep the entity alive
-  listener.EntityInit(e, world, true);
+  engine::ecs::Entity entity;
+  engine::SceneObject* canvas = nullptr;
+};
 
-  auto& pointer = engine.Extension<engine::input::PointerInput>();
-  pointer.Down({300, 300});  // beside it
-  EXPECT_FALSE(world.Has<PointerDown>(e));
-  pointer.Up({300, 300});
+TEST_F(PointerListenerTest, APressOnItsObjectSignalsItsEntityWithOrWithoutAButton) {
+  struct Case {
+    const char* name;
+    Layout layout;
+    bool onTarget, onChild, beside;  // presses at (75,75), (25,25), (300,300)
+  };
+  const Case cases[] = {
+      {"no button anywhere", {}, true, true, false},
+      {"a button on its object", {.buttonOnTarget = true}, true, true, false},
+      {"a button on the child takes the child's presses", {.buttonOnChild = true}, true, false, false},
+      {"a disabled listener", {.listenerEnabled = false}, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Build(c.layout);
+    EXPECT_EQ(Press({75, 75}), c.onTarget);
+    EXPECT_EQ(Press({25, 25}), c.onChild);
+    EXPECT_EQ(Press({300, 300}), c.beside);
+  }
+}
+
+TEST_F(PointerListenerTest, APressAfterItsEntityIsGoneDoesNothing) {
+  Build({});
+  world.DelEntity(entity);
   pointer.Down({50, 50});
-  EXPECT_TRUE(world.Has<PointerDown>(e));
   pointer.Up({50, 50});
-  world.DelEntity(e);
-  pointer.Down({50, 50});  // its entity gone: nothing, no fault
-  EXPECT_FALSE(world.IsAlive(e));
+  EXPECT_FALSE(world.IsAlive(entity));
+  EXPECT_EQ(world.EntityCount(), 0u);
 }
 
 }  // namespace

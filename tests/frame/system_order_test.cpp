@@ -1,257 +1,324 @@
-// The fixed order of the three big collections. Each row is a system of the game; a row is
-// checked once its system exists, so this table holds every later system to its place.
+// The fixed order of every provider's collection, as one table. Each row says whether its system is
+// built: a built row must stand in its place, a row not built yet must be absent. Whoever builds a
+// system flips its row; dropping or moving a built system fails here. The same holds for the
+// signals the providers remove at the end of the frame and for the removals inside a collection.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "economy/player/player_joystick_movement.h"
-#include "economy/providers/arcade_idle_mechanic_provider.h"
 #include "economy/resources/resources_config.h"
 #include "economy/save_load/save_load_systems.h"
 #include "economy/transfer/transfer_systems.h"
 #include "economy/unlocking/unlockables_config.h"
 #include "economy/upgrades/upgrades_config.h"
-#include "frame/containers/mono_container.h"
+#include "frame/frame_content.h"
 #include "frame/lifetime/destroy_tag.h"
-#include "frame/order/murkhold_provider.h"
 #include "frame/runner/ecs_startup.h"
 #include "frame/runner/systems_provider.h"
+#include "platform/content/asset.h"
+#include "platform/core/type_name.h"
 #include "platform/scene/engine.h"
 #include "services/input/joystick_config.h"
+#include "services/input/joystick_panel_drawer.h"
+#include "services/input/joystick_system.h"
 #include "support/game_scene.h"
+#include "support/temp_assets.h"
 
 namespace mh::order_test {
+
+enum class Status {
+  Built,   // stands in its place
+  NotYet,  // absent until a later change builds it and flips the row
+  Moved,   // absent on purpose: the row's work is done elsewhere (said where it is used)
+};
+constexpr Status kBuilt = Status::Built;
+constexpr Status kNotYet = Status::NotYet;
 
 struct Row {
   int number;
   const char* system;
-  std::vector<const char*> construction;  // the configurations the provider passes it
+  Status status;
+  std::vector<const char*> construction = {};  // the configurations the provider passes it
+};
+
+// A one-frame removal registered inside a provider's collection, right after row `afterRow`.
+struct OwnRemoval {
+  const char* collection;
+  const char* signal;
+  int afterRow;
+  Status status;
+};
+
+struct Removal {
+  const char* signal;
+  Status status;
 };
 
 const std::vector<Row> kMHGame = {
-    {1, "DebugResourcesGiving", {}},
-    {2, "GameInit", {}},
-    {3, "PlayerLoadProcessing", {}},
-    {4, "PauseToggleProcessing", {}},
-    {5, "SafeZoneOpening", {}},
-    {6, "SafeZoneIncreasing", {}},
-    {7, "SafeZoneEnterExitProcessing", {}},
-    {8, "InteractiveZoneInSafeZoneProcessing", {}},
-    {9, "FarmsLoadProcessing", {}},
-    {10, "FarmSafeZoneTracking", {}},
-    {11, "FarmUpgradesProcessing", {}},
-    {12, "FarmSpawnCarriers", {}},
-    {13, "TurretInteractiveZoneActivationProcessing", {}},
-    {14, "TurretsLoadProcessing", {}},
-    {15, "TurretLevelUpProcessing", {}},
-    {16, "ShootingFindTargetProcessing", {}},
-    {17, "RemoveTargeting", {}},
-    {18, "ShootTargetUpdateProcessing", {}},
-    {19, "ShootStartProcessing", {}},
-    {20, "ProjectilesSpawning", {}},
-    {21, "ProjectileFlyProcessing", {}},
-    {22, "ProjectileHitProcessing", {}},
-    {23, "LoadMineables", {}},
-    {24, "MiningTimersProcessing", {}},
-    {25, "FindClosestMineableResource", {}},
-    {26, "CanselMiningTargetProcessing", {}},
-    {27, "MiningProcessing", {}},
-    {28, "UpdateMineable", {}},
-    {29, "MineablesRespawning", {}},
-    {30, "CollectResourceFromGround", {}},
-    {31, "CarrierFindClosestMineable", {}},
-    {32, "GateDamageProcessing", {}},
-    {33, "GateHealthUpdating", {}},
-    {34, "HealthChangeProcessing", {}},
-    {35, "HealthRestoreLockProcessing", {}},
-    {36, "HealthTimeRestoring", {}},
-    {37, "GateHealthChangedTracking", {}},
-    {38, "EnemyDestroyProcessing", {}},
-    {39, "WaveTimesProcessing", {}},
-    {40, "EnemySpawnProcessing", {}},
-    {41, "SubWavesProcessing", {}},
-    {42, "WaveUpdateProcessing", {}},
-    {43, "WavesCompleteTracking", {}},
-    {44, "EnemiesSafeZoneEnterExitProcessing", {}},
-    {45, "EnemiesMovingProcessing", {}},
-    {46, "TimeMaterialChangeProcessing", {}},
-    {47, "GiveRewardsProcessing", {}},
-    {48, "PlayerSafeZoneProcessing", {}},
-    {49, "PlayerSpeedChangeProcessing", {}},
-    {50, "PlayerRespawnProcessing", {}},
-    {51, "PlayerDamageUpdating", {}},
-    {52, "QuestTargetsUIShownProcessing", {}},
-    {53, "LoadLastQuest", {}},
-    {54, "CheckQuestCompletion", {}},
-    {55, "ShowNextQuest", {}},
-    {56, "QuestArrowPositioning", {}},
-    {57, "QuestTimersProcessing", {}},
-    {58, "PlayerUpgradedTracking", {}},
-    {59, "TalvaroAnalyticsEventDispatcher", {}},
-    {60, "StateCleanupSystem", {}},
-    {61, "OnRestartRoundEnter", {}},
-    {62, "OnNextLevelEnter", {}},
-    {63, "OnGamePlayStateEnter", {}},
-    {64, "OnRoundCompletedEnter", {}},
-    {65, "OnRoundFailedEnter", {}},
-    {66, "TimedDestructorSystem", {}},
-    {67, "PlayerMoveAnimating", {}},
-    {68, "CarriersMoveAnimating", {}},
-    {69, "CameraSwitchTimersProcessing", {}},
-    {70, "QueueCameraSwitching", {}},
-    {71, "TemporarilySwitchCamera", {}},
-    {72, "ShowParticle", {}},
-    {73, "WavePanelUIUpdating", {}},
-    {74, "TurretsUIUpdating", {}},
-    {75, "GatePointerTracking", {}},
-    {76, "FarmUIUpdating", {}},
-    {77, "PlayerInventoryUIUpdating", {}},
-    {78, "ShowHideUIInRadiusProcessing", {}},
-    {79, "UpdateUpgradeButtonViews", {}},
-    {80, "GameSaveProcessing", {}},
-    {81, "remove:QuestUITargetShownSignal", {}},
-    {82, "remove:TogglePauseSignal", {}},
+    {1, "DebugResourcesGiving", kNotYet},
+    {2, "GameInit", kBuilt},
+    {3, "PlayerLoadProcessing", kBuilt},
+    {4, "PauseToggleProcessing", kNotYet},
+    {5, "SafeZoneOpening", kNotYet},
+    {6, "SafeZoneIncreasing", kNotYet},
+    {7, "SafeZoneEnterExitProcessing", kNotYet},
+    {8, "InteractiveZoneInSafeZoneProcessing", kNotYet},
+    {9, "FarmsLoadProcessing", kNotYet},
+    {10, "FarmSafeZoneTracking", kNotYet},
+    {11, "FarmUpgradesProcessing", kNotYet},
+    {12, "FarmSpawnCarriers", kNotYet},
+    {13, "TurretInteractiveZoneActivationProcessing", kNotYet},
+    {14, "TurretsLoadProcessing", kNotYet},
+    {15, "TurretLevelUpProcessing", kNotYet},
+    {16, "ShootingFindTargetProcessing", kNotYet},
+    {17, "RemoveTargeting", kNotYet},
+    {18, "ShootTargetUpdateProcessing", kNotYet},
+    {19, "ShootStartProcessing", kNotYet},
+    {20, "ProjectilesSpawning", kNotYet},
+    {21, "ProjectileFlyProcessing", kNotYet},
+    {22, "ProjectileHitProcessing", kNotYet},
+    {23, "LoadMineables", kBuilt},
+    {24, "MiningTimersProcessing", kBuilt},
+    {25, "FindClosestMineableResource", kBuilt},
+    {26, "CanselMiningTargetProcessing", kBuilt},
+    {27, "MiningProcessing", kBuilt},
+    {28, "UpdateMineable", kBuilt},
+    {29, "MineablesRespawning", kBuilt},
+    {30, "CollectResourceFromGround", kBuilt},
+    {31, "CarrierFindClosestMineable", kNotYet},
+    {32, "GateDamageProcessing", kNotYet},
+    {33, "GateHealthUpdating", kNotYet},
+    {34, "HealthChangeProcessing", kBuilt},
+    {35, "HealthRestoreLockProcessing", kBuilt},
+    {36, "HealthTimeRestoring", kBuilt},
+    {37, "GateHealthChangedTracking", kNotYet},
+    {38, "EnemyDestroyProcessing", kNotYet},
+    {39, "WaveTimesProcessing", kNotYet},
+    {40, "EnemySpawnProcessing", kNotYet},
+    {41, "SubWavesProcessing", kNotYet},
+    {42, "WaveUpdateProcessing", kNotYet},
+    {43, "WavesCompleteTracking", kNotYet},
+    {44, "EnemiesSafeZoneEnterExitProcessing", kNotYet},
+    {45, "EnemiesMovingProcessing", kNotYet},
+    {46, "TimeMaterialChangeProcessing", kNotYet},
+    {47, "GiveRewardsProcessing", kNotYet},
+    {48, "PlayerSafeZoneProcessing", kNotYet},
+    {49, "PlayerSpeedChangeProcessing", kNotYet},
+    {50, "PlayerRespawnProcessing", kNotYet},
+    {51, "PlayerDamageUpdating", kNotYet},
+    {52, "QuestTargetsUIShownProcessing", kNotYet},
+    {53, "LoadLastQuest", kNotYet},
+    {54, "CheckQuestCompletion", kNotYet},
+    {55, "ShowNextQuest", kNotYet},
+    {56, "QuestArrowPositioning", kNotYet},
+    {57, "QuestTimersProcessing", kNotYet},
+    {58, "PlayerUpgradedTracking", kNotYet},
+    {59, "TalvaroAnalyticsEventDispatcher", kNotYet},
+    {60, "StateCleanupSystem", kBuilt},
+    {61, "OnRestartRoundEnter", kBuilt},
+    {62, "OnNextLevelEnter", kBuilt},
+    {63, "OnGamePlayStateEnter", kBuilt},
+    {64, "OnRoundCompletedEnter", kBuilt},
+    {65, "OnRoundFailedEnter", kBuilt},
+    {66, "TimedDestructorSystem", kBuilt},
+    {67, "PlayerMoveAnimating", kNotYet},
+    {68, "CarriersMoveAnimating", kNotYet},
+    {69, "CameraSwitchTimersProcessing", kNotYet},
+    {70, "QueueCameraSwitching", kNotYet},
+    {71, "TemporarilySwitchCamera", kNotYet},
+    {72, "ShowParticle", kNotYet},
+    {73, "WavePanelUIUpdating", kNotYet},
+    {74, "TurretsUIUpdating", kNotYet},
+    {75, "GatePointerTracking", kNotYet},
+    {76, "FarmUIUpdating", kNotYet},
+    {77, "PlayerInventoryUIUpdating", kBuilt},
+    {78, "ShowHideUIInRadiusProcessing", kNotYet},
+    {79, "UpdateUpgradeButtonViews", kNotYet},
+    {80, "GameSaveProcessing", kNotYet},
 };
 
 const std::vector<Row> kArcadeIdleMechanic = {
-    {1, "PlayerJoystickMovement", {"JoystickConfig"}},
-    {2, "LoadAndInitIdleGame", {"UnlockablesConfig", "UpgradesConfig", "ResourcesConfig"}},
-    {3, "LoadInventories", {}},
-    {4, "RespawnLoadedResourcesInInventories", {"ResourcesConfig"}},
-    {5, "FirstStartGiveResources", {"ResourcesConfig"}},
-    {6, "ZoneInteraction", {}},
-    {7, "StartInteraction", {}},
-    {8, "SelfInteractionStarter", {}},
-    {9, "CheckInteractionStartConditions", {}},
-    {10, "EndInteraction", {}},
-    {11, "InteractionTimerProcessing", {}},
-    {12, "LockInactiveZones", {}},
-    {13, "SpendMoneyForUnlock", {}},
-    {14, "SpawnResourcesFromActivatedSource", {}},
-    {15, "PutResourcesToActivatedResourceStorage", {}},
-    {16, "TakeResourcesFromActivatedStorage", {}},
-    {17, "TransferResource", {"ResourcesConfig"}},
-    {18, "SpawnResourceAndSendToDestination", {"ResourcesConfig"}},
-    {19, "SendResourceToInventory", {}},
-    {20, "AnimateFlight", {"ResourcesConfig"}},
-    {21, "FinishFlight", {"ResourcesConfig"}},
-    {22, "SnapResourceToDestination", {}},
-    {23, "CollectResource", {"ResourcesConfig"}},
-    {24, "UpdateStorageVisualizationOnResourceLoss", {}},
-    {25, "UpdateResourcesViews", {}},
-    {26, "SaveResources", {"ResourcesConfig"}},
-    {27, "CheckUpgradesStoreOpenInteraction", {}},
-    {28, "OpenUpgradesStore", {}},
-    {29, "CheckUpgradesStoreClose", {}},
-    {30, "CloseUpgradesStore", {}},
-    {31, "MakeUpgrades", {}},
-    {32, "UpdateSpeedOfUpgradedCarrier", {}},
-    {33, "SpawnCooldownProcessing", {}},
-    {34, "ClientOrderAvailabilityTracker", {"ClientsConfig"}},
-    {35, "ClientOrderScheduler", {}},
-    {36, "ClientTryToFindGatherTargetRepeatedly", {}},
-    {37, "ClientRetargetWhenOtherStorageBecomeAvailable", {}},
-    {38, "ClientRetargetCooldownProcessing", {}},
-    {39, "ClientOrderGatherStepScheduler", {"ClientsConfig"}},
-    {40, "ClientOrderCheckGatherStepCompletion", {}},
-    {41, "ClientOrderRewardStepScheduler", {"ClientsConfig"}},
-    {42, "ClientOrderCheckRewardStepCompletion", {}},
-    {43, "CheckOrderCompletion", {"ClientsConfig"}},
-    {44, "SetClientTargetsPostOrder", {}},
-    {45, "CheckIfCashierOnPlace", {"ClientsConfig"}},
-    {46, "PayToCashier", {"ClientsConfig"}},
-    {47, "UpdateOrderGatheringStepRemainingCounters", {}},
-    {48, "DestroyClientsAtExit", {}},
-    {49, "CarrierScheduleGarbageDumping", {}},
-    {50, "CarrierScheduleResourceGathering", {"ResourcesConfig"}},
-    {51, "CarrierScheduleResourceStoring", {}},
-    {52, "CarrierForgetLockedTarget", {}},
-    {53, "CarrierTryToFindTargetRepeatedly", {}},
-    {54, "CarrierTargetedGatheringStorageBecameEmpty", {}},
-    {55, "CarrierTargetedStoringStorageBecameFull", {}},
-    {56, "CarrierFinishGatherStep", {}},
-    {57, "CarrierFinishStoringStep", {}},
-    {58, "CarrierFinishGarbageDumpingStep", {}},
-    {59, "CarrierSearchForStoringTarget", {}},
-    {60, "CarrierSearchForGarbageDumpingTarget", {}},
-    {61, "SetMovementTarget", {}},
-    {62, "MoveClientToTarget", {"ClientsConfig"}},
-    {63, "MoveCarrierToTarget", {}},
-    {64, "SpawnClient", {"ClientsConfig"}},
-    {65, "SpawnCarriers", {}},
-    {66, "SaveIdleGame", {}},
+    {1, "PlayerJoystickMovement", kBuilt, {"JoystickConfig"}},
+    {2, "LoadAndInitIdleGame", kBuilt, {"UnlockablesConfig", "UpgradesConfig", "ResourcesConfig"}},
+    {3, "LoadInventories", kBuilt},
+    {4, "RespawnLoadedResourcesInInventories", kBuilt, {"ResourcesConfig"}},
+    {5, "FirstStartGiveResources", kBuilt, {"ResourcesConfig"}},
+    {6, "ZoneInteraction", kBuilt},
+    {7, "StartInteraction", kBuilt},
+    {8, "SelfInteractionStarter", kBuilt},
+    {9, "CheckInteractionStartConditions", kBuilt},
+    {10, "EndInteraction", kBuilt},
+    {11, "InteractionTimerProcessing", kBuilt},
+    {12, "LockInactiveZones", kBuilt},
+    {13, "SpendMoneyForUnlock", kNotYet},
+    {14, "SpawnResourcesFromActivatedSource", kNotYet},
+    {15, "PutResourcesToActivatedResourceStorage", kNotYet},
+    {16, "TakeResourcesFromActivatedStorage", kNotYet},
+    {17, "TransferResource", kBuilt, {"ResourcesConfig"}},
+    {18, "SpawnResourceAndSendToDestination", kBuilt, {"ResourcesConfig"}},
+    {19, "SendResourceToInventory", kBuilt},
+    {20, "AnimateFlight", kBuilt, {"ResourcesConfig"}},
+    {21, "FinishFlight", kBuilt, {"ResourcesConfig"}},
+    {22, "SnapResourceToDestination", kBuilt},
+    {23, "CollectResource", kBuilt, {"ResourcesConfig"}},
+    {24, "UpdateStorageVisualizationOnResourceLoss", kBuilt},
+    {25, "UpdateResourcesViews", kBuilt},
+    {26, "SaveResources", kBuilt, {"ResourcesConfig"}},
+    {27, "CheckUpgradesStoreOpenInteraction", kNotYet},
+    {28, "OpenUpgradesStore", kNotYet},
+    {29, "CheckUpgradesStoreClose", kNotYet},
+    {30, "CloseUpgradesStore", kNotYet},
+    {31, "MakeUpgrades", kNotYet},
+    {32, "UpdateSpeedOfUpgradedCarrier", kNotYet},
+    {33, "SpawnCooldownProcessing", kNotYet},
+    {34, "ClientOrderAvailabilityTracker", kNotYet, {"ClientsConfig"}},
+    {35, "ClientOrderScheduler", kNotYet},
+    {36, "ClientTryToFindGatherTargetRepeatedly", kNotYet},
+    {37, "ClientRetargetWhenOtherStorageBecomeAvailable", kNotYet},
+    {38, "ClientRetargetCooldownProcessing", kNotYet},
+    {39, "ClientOrderGatherStepScheduler", kNotYet, {"ClientsConfig"}},
+    {40, "ClientOrderCheckGatherStepCompletion", kNotYet},
+    {41, "ClientOrderRewardStepScheduler", kNotYet, {"ClientsConfig"}},
+    {42, "ClientOrderCheckRewardStepCompletion", kNotYet},
+    {43, "CheckOrderCompletion", kNotYet, {"ClientsConfig"}},
+    {44, "SetClientTargetsPostOrder", kNotYet},
+    {45, "CheckIfCashierOnPlace", kNotYet, {"ClientsConfig"}},
+    {46, "PayToCashier", kNotYet, {"ClientsConfig"}},
+    {47, "UpdateOrderGatheringStepRemainingCounters", kNotYet},
+    {48, "DestroyClientsAtExit", kNotYet},
+    {49, "CarrierScheduleGarbageDumping", kNotYet},
+    {50, "CarrierScheduleResourceGathering", kNotYet, {"ResourcesConfig"}},
+    {51, "CarrierScheduleResourceStoring", kNotYet},
+    {52, "CarrierForgetLockedTarget", kNotYet},
+    {53, "CarrierTryToFindTargetRepeatedly", kNotYet},
+    {54, "CarrierTargetedGatheringStorageBecameEmpty", kNotYet},
+    {55, "CarrierTargetedStoringStorageBecameFull", kNotYet},
+    {56, "CarrierFinishGatherStep", kNotYet},
+    {57, "CarrierFinishStoringStep", kNotYet},
+    {58, "CarrierFinishGarbageDumpingStep", kNotYet},
+    {59, "CarrierSearchForStoringTarget", kNotYet},
+    {60, "CarrierSearchForGarbageDumpingTarget", kNotYet},
+    {61, "SetMovementTarget", kBuilt},
+    {62, "MoveClientToTarget", kNotYet, {"ClientsConfig"}},
+    {63, "MoveCarrierToTarget", kNotYet},
+    {64, "SpawnClient", kNotYet, {"ClientsConfig"}},
+    {65, "SpawnCarriers", kNotYet},
+    {66, "SaveIdleGame", kBuilt},
 };
 
 const std::vector<Row> kLateArcadeIdleMechanic = {
-    {1, "ToggleJoystickProcessing", {}},
-    {2, "SetMovementTarget", {}},
-    {3, "SaveResources", {"ResourcesConfig"}},
-    {4, "SaveIdleGame", {}},
+    {1, "ToggleJoystickProcessing", kBuilt},
+    {2, "SetMovementTarget", kBuilt},
+    {3, "SaveResources", kBuilt, {"ResourcesConfig"}},
+    {4, "SaveIdleGame", kBuilt},
+};
+
+// The smaller providers' collections; a removal inside one is a row of its own here.
+const std::map<std::string, std::vector<Row>> kSmallCollections = {
+    {"UICore", {{1, "remove:ScreenUpdateTag", kBuilt}, {2, "ScreenSwitchSystem", kBuilt}}},
+    // The game scene's spawner streams its levels (the additive-scene spawner is the other mode).
+    {"LevelSpawner",
+     {{1, "remove:LevelSpawnedSignal", kBuilt},
+      {2, "StreamedLevelSpawner", kBuilt},
+      {3, "remove:SpawnLevelSignal", kBuilt},
+      {4, "SpawnedLevelCleanupSystem", kBuilt}}},
+    {"currency", {{1, "WalletUISystem", kBuilt}}},
+    {"ObjectsLifetimeService",
+     {{1, "LevelSpawnedCleanupPoolObjects", kNotYet},
+      {2, "ReturnToObjectPool", kNotYet},
+      {3, "TimedReturnToObjectPool", kNotYet},
+      {4, "TimedDestruction", kBuilt},
+      {5, "TimedDestructorSystem", kBuilt}}},
+    {"VibroService", {{1, "VibroEffector", kNotYet}}},
+    {"CameraSwitcher", {{1, "CameraSwitcher", kNotYet}}},
+    {"CameraUtils", {{1, "CamerasInitSystem", kBuilt}, {2, "CameraSwitchSystem", kBuilt}}},
+    {"JoystickSystems",
+     {{1, "JoystickSystem", kBuilt, {"JoystickConfig"}}, {2, "JoysitckPanelDrawer", kBuilt, {"JoystickConfig"}}}},
+    {"UserInput", {{1, "TapTrackerSystem", kBuilt}}},
+    {"Services", {}},
+    {"RoutineRunner", {}},
+    {"UPhysics", {}},
+    {"ViewHub", {}},
+};
+
+const std::vector<OwnRemoval> kOwnRemovals = {
+    {"MHGame", "QuestUITargetShownSignal", 80, kNotYet},
+    {"MHGame", "TogglePauseSignal", 80, kNotYet},
+    // Each movement request is applied once: removed right after each SetMovementTarget.
+    {"ArcadeIdleMechanicSystems", "SetMovementTargetSignal", 61, kBuilt},
+    {"LateArcadeIdleMechanicSystems", "SetMovementTargetSignal", 2, kBuilt},
 };
 
 // The signals each provider removes at the end of its top-level collection, in registration order.
-const std::map<std::string, std::vector<const char*>> kEndFrameRemovals = {
+const std::map<std::string, std::vector<Removal>> kEndFrameRemovals = {
     {"MHGame",
-     {"StateEnter",
-      "UpdateMineableSignal",
-      "MineEventSignal",
-      "HealthChangedSignal",
-      "ChangeHealthSignal",
-      "WaveUpdatedSignal",
-      "WaveStartedSignal",
-      "EnemySpawnedSignal",
-      "ShootSignal",
-      "ShootEventSignal",
-      "TargetUpdatedSignal",
-      "HitDataSignal",
-      "SaveGameSignal",
-      "GiveRewardsSignal",
-      "PlayerLightUpdatedSignal",
-      "ChangePlayerSpeedSignal",
-      "FarmUpgradedSignal",
-      "UpgradeFarmSignal",
-      "IncreasedSafeZoneSignal",
-      "InSafeZoneUpdatedSignal",
-      "BuildingUpgradedSignal",
-      "ShowNextQuestSignal",
-      "GiveDebugResourcesSignal",
-      "ShowParticleSignal"}},
+     {{"StateEnter", kBuilt},
+      {"UpdateMineableSignal", kBuilt},
+      {"MineEventSignal", kBuilt},
+      {"HealthChangedSignal", kBuilt},
+      {"ChangeHealthSignal", kBuilt},
+      {"WaveUpdatedSignal", kNotYet},
+      {"WaveStartedSignal", kNotYet},
+      {"EnemySpawnedSignal", kNotYet},
+      {"ShootSignal", kNotYet},
+      {"ShootEventSignal", kNotYet},
+      {"TargetUpdatedSignal", kNotYet},
+      {"HitDataSignal", kNotYet},
+      {"SaveGameSignal", kNotYet},
+      {"GiveRewardsSignal", kNotYet},
+      {"PlayerLightUpdatedSignal", kNotYet},
+      {"ChangePlayerSpeedSignal", kNotYet},
+      {"FarmUpgradedSignal", kNotYet},
+      {"UpgradeFarmSignal", kNotYet},
+      {"IncreasedSafeZoneSignal", kNotYet},
+      {"InSafeZoneUpdatedSignal", kNotYet},
+      {"BuildingUpgradedSignal", kNotYet},
+      {"ShowNextQuestSignal", kNotYet},
+      {"GiveDebugResourcesSignal", kNotYet},
+      {"ShowParticleSignal", kNotYet}}},
     {"ArcadeIdleMechanicSystems",
-     {"ToggleJoystickSignal",
-      "TriggerExit",
-      "StartInteractionSignal",
-      "EndInteractionSignal",
-      "ActivateZoneSignal",
-      "ZoneConditionsNotMetSignal",
-      "UnlockedSignal",
-      "CollectResourceSignal",
-      "CollectedResourceSignal",
-      "LostResourceSignal",
-      "InventoryUpdateSignal",
-      "FinishedResourceCollectionSignal",
-      "TransferResourceSignal",
-      "ResourceGatherStepCompletedSignal",
-      "ResourceRewardStepCompletedSignal",
-      "ClientSearchForGatherTargetSignal",
-      "CarrierSearchForGatherTargetSignal",
-      "CarrierSearchForStorageTargetSignal",
-      "CarrierSearchForGarbageDumpingTargetSignal",
-      "MakeUpgradeSignal",
-      "UpgradeCompletedSignal",
-      "OpenedShopSignal",
-      "ClosedShopSignal"}},
+     {{"ToggleJoystickSignal", kBuilt},
+      {"TriggerExit", kBuilt},
+      {"StartInteractionSignal", kBuilt},
+      {"EndInteractionSignal", kBuilt},
+      {"ActivateZoneSignal", kBuilt},
+      {"ZoneConditionsNotMetSignal", kBuilt},
+      {"UnlockedSignal", kBuilt},
+      {"CollectResourceSignal", kNotYet},
+      {"CollectedResourceSignal", kBuilt},
+      {"LostResourceSignal", kBuilt},
+      {"InventoryUpdateSignal", kBuilt},
+      {"FinishedResourceCollectionSignal", kNotYet},
+      {"TransferResourceSignal", kBuilt},
+      {"ResourceGatherStepCompletedSignal", kNotYet},
+      {"ResourceRewardStepCompletedSignal", kNotYet},
+      {"ClientSearchForGatherTargetSignal", kNotYet},
+      {"CarrierSearchForGatherTargetSignal", kNotYet},
+      {"CarrierSearchForStorageTargetSignal", kNotYet},
+      {"CarrierSearchForGarbageDumpingTargetSignal", kNotYet},
+      // Removed inside the two economy collections instead (kOwnRemovals): at the end of the frame
+      // the late collection would apply every request a second time.
+      {"SetMovementTargetSignal", Status::Moved},
+      {"MakeUpgradeSignal", kNotYet},
+      {"UpgradeCompletedSignal", kBuilt},
+      {"OpenedShopSignal", kNotYet},
+      {"ClosedShopSignal", kNotYet}}},
     {"LateArcadeIdleMechanicSystems", {}},
-    {"UICore", {"UIUpdate"}},
-    {"currency", {"CurrencyChangedSignal"}},
-    {"VibroService", {"VibroSignal"}},
-    {"CameraSwitcher", {"CameraSwitchSignal"}},
-    {"UserInput", {"PointerDown", "PointerClick", "PointerUp"}},
-    {"UPhysics", {"Collidied", "Triggered"}},
+    {"UICore", {{"UIUpdate", kBuilt}}},
+    {"currency", {{"CurrencyChangedSignal", kBuilt}}},
+    {"VibroService", {{"VibroSignal", kNotYet}}},
+    {"CameraSwitcher", {{"CameraSwitchSignal", kBuilt}}},
+    {"UserInput", {{"PointerDown", kBuilt}, {"PointerClick", kBuilt}, {"PointerUp", kBuilt}}},
+    {"UPhysics", {{"Collidied", kBuilt}, {"Triggered", kBuilt}}},
 };
 
-// How a system with construction arguments shows them; every such system that exists needs one.
+// How a system with construction arguments shows them; every built one needs a check.
 using ConstructionCheck = std::function<void(const engine::ecs::System&)>;
 // The configuration a system was built with must be the provider's asset of that file.
 template <class S, class Config>
@@ -268,46 +335,80 @@ ConstructionCheck All(std::vector<ConstructionCheck> checks) {
   };
 }
 
+const std::string kResources = "config/resources_config.json";
+const std::string kJoystick = "config/joystick_config.json";
 const std::map<std::string, ConstructionCheck> kConstructionChecks = {
     {"LoadAndInitIdleGame",
      All({BuiltWith(&LoadAndInitIdleGame::GetUnlockablesConfig, "config/unlockables_config.json"),
           BuiltWith(&LoadAndInitIdleGame::GetUpgradesConfig, "config/upgrades_config.json"),
-          BuiltWith(&LoadAndInitIdleGame::GetResourcesConfig, "config/resources_config.json")})},
+          BuiltWith(&LoadAndInitIdleGame::GetResourcesConfig, kResources)})},
     {"RespawnLoadedResourcesInInventories",
-     BuiltWith(&RespawnLoadedResourcesInInventories::GetResourcesConfig, "config/resources_config.json")},
-    {"FirstStartGiveResources",
-     BuiltWith(&FirstStartGiveResources::GetResourcesConfig, "config/resources_config.json")},
-    {"SaveResources", BuiltWith(&SaveResources::GetResourcesConfig, "config/resources_config.json")},
-    {"TransferResource", BuiltWith(&TransferResource::Config, "config/resources_config.json")},
-    {"SpawnResourceAndSendToDestination",
-     BuiltWith(&SpawnResourceAndSendToDestination::Config, "config/resources_config.json")},
-    {"AnimateFlight", BuiltWith(&AnimateFlight::Config, "config/resources_config.json")},
-    {"FinishFlight", BuiltWith(&FinishFlight::Config, "config/resources_config.json")},
-    {"CollectResource", BuiltWith(&CollectResource::Config, "config/resources_config.json")},
-    {"PlayerJoystickMovement", BuiltWith(&PlayerJoystickMovement::Config, "config/joystick_config.json")},
+     BuiltWith(&RespawnLoadedResourcesInInventories::GetResourcesConfig, kResources)},
+    {"FirstStartGiveResources", BuiltWith(&FirstStartGiveResources::GetResourcesConfig, kResources)},
+    {"SaveResources", BuiltWith(&SaveResources::GetResourcesConfig, kResources)},
+    {"TransferResource", BuiltWith(&TransferResource::Config, kResources)},
+    {"SpawnResourceAndSendToDestination", BuiltWith(&SpawnResourceAndSendToDestination::Config, kResources)},
+    {"AnimateFlight", BuiltWith(&AnimateFlight::Config, kResources)},
+    {"FinishFlight", BuiltWith(&FinishFlight::Config, kResources)},
+    {"CollectResource", BuiltWith(&CollectResource::Config, kResources)},
+    // One path is one shared instance: the joystick, its panel and player movement read one switch.
+    {"PlayerJoystickMovement", BuiltWith(&PlayerJoystickMovement::Config, kJoystick)},
+    {"JoystickSystem", BuiltWith(&JoystickSystem::Config, kJoystick)},
+    {"JoysitckPanelDrawer", BuiltWith(&JoysitckPanelDrawer::Config, kJoystick)},
 };
 
-// The existing systems of `collection`, checked against the table: each is a row, they stand in the
-// table's order, and those built with configurations show them. Returns how many rows exist.
-int CheckOrder(const engine::ecs::SystemCollection& collection, const std::vector<Row>& table) {
-  std::map<std::string, const Row*> byName;
-  for (const Row& row : table) byName[row.system] = &row;
-  int previous = 0;
-  int found = 0;
+// One expected entry of a collection: a system row or a removal inside the collection.
+struct Entry {
+  std::string name;  // as the collection lists it ("remove:X" for a removal)
+  std::string label;
+  Status status;
+  const Row* row = nullptr;
+};
+
+std::vector<Entry> Expected(const std::string& collection, const std::vector<Row>& table) {
+  std::vector<Entry> out;
+  auto ownAfter = [&](int number) {
+    for (const OwnRemoval& r : kOwnRemovals)
+      if (r.collection == collection && r.afterRow == number)
+        out.push_back({std::string("remove:") + r.signal,
+                       "remove:" + std::string(r.signal) + " (after row " + std::to_string(number) + ")", r.status});
+  };
+  ownAfter(0);
+  for (const Row& row : table) {
+    out.push_back({row.system, "row " + std::to_string(row.number) + " " + row.system, row.status, &row});
+    ownAfter(row.number);
+  }
+  return out;
+}
+
+// The collection's systems must be exactly the built entries of its table, in the table's order;
+// a not-yet entry that exists is reported, so that its row gets flipped.
+void CheckCollection(const engine::ecs::SystemCollection& collection, const std::vector<Row>& table) {
+  SCOPED_TRACE(collection.Name());
+  const std::vector<Entry> expected = Expected(collection.Name(), table);
+  std::map<std::string, const Entry*> byName;
+  for (const Entry& e : expected) {
+    ASSERT_TRUE(byName.emplace(e.name, &e).second) << e.name << " stands twice in the table";
+  }
+
+  std::vector<std::string> actual;
+  std::set<std::string> present;
   for (const auto& system : collection.Systems()) {
-    std::string name = system->Name();
-    if (name == "remove:SetMovementTargetSignal") continue;  // right after each SetMovementTarget
+    const std::string name = system->Name();
+    present.insert(name);
     auto it = byName.find(name);
     if (it == byName.end()) {
-      ADD_FAILURE() << collection.Name() << ": " << name << " is no row of the table";
+      ADD_FAILURE() << name << " is no row of the table";
+      actual.push_back("unknown " + name);
       continue;
     }
-    const Row& row = *it->second;
-    EXPECT_GT(row.number, previous) << collection.Name() << ": " << name << " (row " << row.number
-                                    << ") stands after row " << previous;
-    previous = row.number;
-    ++found;
-    if (!row.construction.empty()) {
+    const Entry& entry = *it->second;
+    actual.push_back(entry.label);
+    if (entry.status != kBuilt) {
+      ADD_FAILURE() << entry.label << " exists but its row says it does not: mark it built";
+      continue;
+    }
+    if (entry.row && !entry.row->construction.empty()) {
       auto check = kConstructionChecks.find(name);
       if (check == kConstructionChecks.end())
         ADD_FAILURE() << name << " is built with configurations but has no check here";
@@ -315,42 +416,78 @@ int CheckOrder(const engine::ecs::SystemCollection& collection, const std::vecto
         check->second(*system);
     }
   }
-  return found;
+  std::vector<std::string> wanted;
+  for (const Entry& e : expected) {
+    if (e.status != kBuilt) continue;
+    wanted.push_back(e.label);
+    if (!present.count(e.name)) ADD_FAILURE() << e.label << " is built but missing";
+  }
+  EXPECT_EQ(actual, wanted) << "the collection, against the built rows in the table's order";
 }
 
-// The removals the provider registered on `endFrame`, against its table.
-void CheckRemovals(const std::string& provider, const engine::ecs::SystemCollection& endFrame) {
-  const auto& expected = kEndFrameRemovals.at(provider);
-  std::size_t next = 0;
-  for (const auto& system : endFrame.Systems()) {
-    std::string name = system->Name();
-    ASSERT_EQ(name.rfind("remove:", 0), 0u) << provider << " put a system on the end-of-frame collection: " << name;
-    std::string type = name.substr(7);
-    while (next < expected.size() && type != expected[next]) ++next;
-    ASSERT_LT(next, expected.size()) << provider << ": removal of " << type << " is out of order or unknown";
-    ++next;
+// The removals a provider registers on the end-of-frame collection, against its table.
+void CheckEndFrame(const std::string& provider, const engine::ecs::SystemCollection& endFrame) {
+  SCOPED_TRACE(provider);
+  std::vector<std::string> actual;
+  for (const auto& system : endFrame.Systems()) actual.push_back(system->Name());
+  std::vector<std::string> wanted;
+  for (const Removal& r : kEndFrameRemovals.at(provider)) {
+    const std::string name = std::string("remove:") + r.signal;
+    const bool there = std::find(actual.begin(), actual.end(), name) != actual.end();
+    if (r.status == kBuilt) {
+      wanted.push_back(name);
+      if (!there) ADD_FAILURE() << name << " is built but missing";
+    } else if (there) {
+      ADD_FAILURE() << name << (r.status == kNotYet ? " exists but its row says it does not: mark it built"
+                                                    : " is removed elsewhere on purpose, not at the end of the frame");
+    }
+  }
+  EXPECT_EQ(actual, wanted) << "the end-of-frame removals, against the built rows in the table's order";
+}
+
+TEST(SystemOrder, TheTableHoldsEveryRowOnceNumberedInOrder) {
+  struct Case {
+    const char* name;
+    const std::vector<Row>* table;
+    int rows;
+  };
+  for (const Case& c : {Case{"MHGame", &kMHGame, 80}, Case{"ArcadeIdleMechanicSystems", &kArcadeIdleMechanic, 66},
+                        Case{"LateArcadeIdleMechanicSystems", &kLateArcadeIdleMechanic, 4}}) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(static_cast<int>(c.table->size()), c.rows);
+    for (int i = 0; i < c.rows; ++i) EXPECT_EQ((*c.table)[i].number, i + 1);
+  }
+  for (const OwnRemoval& r : kOwnRemovals) EXPECT_NE(r.status, Status::Moved) << r.signal;
+}
+
+TEST(SystemOrder, TheGameSceneBuildsEveryBuiltRowInItsPlaceAndNoOther) {
+  testsupport::GameScene game;
+  ASSERT_TRUE(game.Run()) << "the game scene's runner was not built";
+  for (const auto* top : {game.Runner()->UpdateSystems(), game.Runner()->FixedUpdateSystems(),
+                          game.Runner()->LateUpdateSystems()})
+    EXPECT_TRUE(top->Initialised()) << top->Name() << ": every system found what it needs";
+  struct Case {
+    const char* name;
+    const std::vector<Row>* table;
+  };
+  std::vector<Case> cases = {{"MHGame", &kMHGame},
+                             {"ArcadeIdleMechanicSystems", &kArcadeIdleMechanic},
+                             {"LateArcadeIdleMechanicSystems", &kLateArcadeIdleMechanic}};
+  for (const auto& [name, table] : kSmallCollections) cases.push_back({name.c_str(), &table});
+  for (const Case& c : cases) {
+    const engine::ecs::SystemCollection* collection = game.Find(c.name);
+    if (!collection) {
+      ADD_FAILURE() << "the game scene has no collection " << c.name;
+      continue;
+    }
+    CheckCollection(*collection, *c.table);
   }
 }
 
-TEST(SystemOrder, TheGameSceneBuildsEveryExistingSystemAtItsRow) {
-  testsupport::GameScene game;
-  ASSERT_TRUE(game.Run()) << "the game scene's runner was not built";
-  const engine::ecs::SystemCollection* mh = game.Find("MHGame");
-  const engine::ecs::SystemCollection* ai = game.Find("ArcadeIdleMechanicSystems");
-  const engine::ecs::SystemCollection* late = game.Find("LateArcadeIdleMechanicSystems");
-  ASSERT_NE(mh, nullptr);
-  ASSERT_NE(ai, nullptr);
-  ASSERT_NE(late, nullptr);
-  EXPECT_GE(CheckOrder(*mh, kMHGame), 1);
-  EXPECT_GE(CheckOrder(*ai, kArcadeIdleMechanic), 1);
-  EXPECT_GE(CheckOrder(*late, kLateArcadeIdleMechanic), 1);
-}
-
-TEST(SystemOrder, EveryProviderRemovesOnlyItsSignalsInItsOrder) {
+TEST(SystemOrder, EveryProviderRemovesItsBuiltSignalsAtTheEndOfTheFrameInOrder) {
   testsupport::GameScene game;
   ASSERT_TRUE(game.Run());
   for (const auto& [collectionName, removals] : kEndFrameRemovals) {
-    SCOPED_TRACE(collectionName);
     engine::ecs::World world;
     engine::ecs::SystemCollection main(world, "UpdateSystems");
     engine::ecs::SystemCollection endFrame(world, "UpdateSystemsEndFrame");
@@ -361,18 +498,70 @@ TEST(SystemOrder, EveryProviderRemovesOnlyItsSignalsInItsOrder) {
     }
     auto own = provider->GetSystems(world, endFrame, main);
     EXPECT_EQ(own->Name(), collectionName);
-    CheckRemovals(collectionName, endFrame);
+    CheckEndFrame(collectionName, endFrame);
   }
 }
 
-TEST(SystemOrder, EveryProviderOfTheGameSceneBuildsItsNamedCollection) {
+// What each provider puts into the injection maps: the economy's configurations reach every
+// provider's systems; the game's own reach its systems only; the late economy injects nothing.
+TEST(SystemOrder, TheProvidersInjectTheirConfigurationsWhereTheirReadersAre) {
   testsupport::GameScene game;
   ASSERT_TRUE(game.Run());
-  for (const char* name :
-       {"RoutineRunner", "Services", "UserInput", "JoystickSystems", "ViewHub", "ArcadeIdleMechanicSystems", "MHGame",
-        "LevelSpawner", "UICore", "VibroService", "CameraSwitcher", "CameraUtils", "ObjectsLifetimeService", "UPhysics",
-        "LateArcadeIdleMechanicSystems"})
-    EXPECT_NE(game.Find(name), nullptr) << name;
+  struct Case {
+    const char* collection;
+    std::vector<std::string> intoMain;  // key type and asset path, in injection order
+    std::vector<std::string> intoOwn;
+  };
+  const std::vector<Case> cases = {
+      {"ArcadeIdleMechanicSystems",
+       {"ResourcesConfig " + kResources, "UpgradesConfig config/upgrades_config.json", "JoystickConfig " + kJoystick},
+       {}},
+      {"MHGame", {}, {"CampsConfig config/camps_config.json", "GameConfig config/game_config.json"}},
+      {"LateArcadeIdleMechanicSystems", {}, {}},
+  };
+  auto describe = [](const engine::ecs::InjectMap& map) {
+    std::vector<std::string> out;
+    for (const auto& record : map.Records()) {
+      const auto* asset = dynamic_cast<const engine::content::Asset*>(record.asObject);
+      out.push_back(std::string(engine::ShortTypeName(record.key.Name())) + " " + (asset ? asset->Path() : "?"));
+    }
+    return out;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.collection);
+    ISystemsProvider* provider = game.ProviderOf(c.collection);
+    ASSERT_NE(provider, nullptr);
+    engine::ecs::World world;
+    engine::ecs::SystemCollection main(world, "UpdateSystems"), endFrame(world, "UpdateSystemsEndFrame");
+    auto own = provider->GetSystems(world, endFrame, main);
+    EXPECT_EQ(describe(main.Injections()), c.intoMain);
+    EXPECT_EQ(describe(own->Injections()), c.intoOwn);
+  }
+}
+
+// The providers read the fields they are given and no others: a leftover field is bad content.
+TEST(SystemOrder, AProviderFieldThatIsNoLongerItsFailsAtLoad) {
+  struct Case {
+    const char* type;
+    const char* field;
+  };
+  for (const Case& c : {Case{"MurkholdProvider", "_resourcesConfig"}, Case{"MurkholdProvider", "_enemiesConfig"},
+                        Case{"LateArcadeIdleMechanicProvider", "joystickConfig"},
+                        Case{"ArcadeIdleMechanicProvider", "_resourcesConfig"}}) {
+    SCOPED_TRACE(std::string(c.type) + "." + c.field);
+    testsupport::TempAssets assets;
+    engine::Engine engine{{assets.Root(), 1}};
+    RegisterGameContent(engine.Registry());
+    assets.Write("provider.json", std::string(R"({"type": ")") + c.type + R"(", ")" + c.field + R"(": null})");
+    try {
+      engine.Assets().Load("provider.json");
+      ADD_FAILURE() << "loaded";
+    } catch (const std::exception& error) {
+      const std::string what = error.what();
+      EXPECT_NE(what.find("provider.json"), std::string::npos) << what;
+      EXPECT_NE(what.find(c.field), std::string::npos) << what;
+    }
+  }
 }
 
 TEST(SystemOrder, ASystemListedTwiceRunsTwicePerFrame) {

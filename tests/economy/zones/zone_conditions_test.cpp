@@ -33,6 +33,7 @@ class ConditionsFixture : public ZoneWorld {
   }
   void Moving(Entity e, engine::Vec3 velocity) {
     auto& body = Object("body", {}).AddComponent<engine::physics::Rigidbody>();
+    body.useGravity = false;  // it keeps the velocity it is given over the frame's physics steps
     body.velocity = velocity;
     world.Add<RigidbodyComponent>(e).Body = &body;
   }

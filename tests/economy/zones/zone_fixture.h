@@ -1,28 +1,47 @@
 #pragma once
-// A world with the zone systems in their order (and their end-of-frame removals), a play state,
-// and helpers that make zones and interactors with scene objects, colliders and inventories.
+// The zones in the game's frame. An engine on a throw-away assets folder holds test content (two
+// resources, no unlockables, one upgrade) beside the repository's provider and joystick files, an
+// application container, and the game scene's runner built from the per-frame providers as the
+// game scene lists them around the zones: the economy's, then where the game's rules stand a
+// stand-in with the real state clean-up and a probe, then the late economy's; the per-frame
+// collection ends with its end-of-frame collection, whose removals are the providers' own.
+// Frame() is one engine frame of 0.125 s, so collection order and signal removal are the game's;
+// the probe reads the frame's activations and refusals as the consumers after the economy do.
+// The runner's first frame (the economy loads, frame time 0) has run when a test starts.
+// Helpers make zones and interactors with scene objects, colliders and inventories.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "economy/physics/trigger_exit.h"
 #include "economy/resources/interactor_tags.h"
 #include "economy/resources/inventory.h"
 #include "economy/resources/resources_config.h"
+#include "economy/save_load/idle_game_save_loader.h"
 #include "economy/zones/zone_components.h"
-#include "economy/zones/zone_systems.h"
-#include "frame/runner/time_service.h"
+#include "frame/containers/mono_container.h"
+#include "frame/frame_content.h"
+#include "frame/runner/ecs_startup.h"
+#include "frame/runner/systems_provider.h"
 #include "frame/states/game_states.h"
+#include "frame/states/state_systems.h"
 #include "frame/views/scene_view.h"
 #include "platform/ecs/collection.h"
+#include "platform/host/engine_content.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/sphere_collider.h"
+#include "platform/prefs/store.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
+#include "support/shell.h"
 #include "support/temp_assets.h"
 
 namespace mh::zones_test {
@@ -32,42 +51,55 @@ using engine::ecs::Entity;
 constexpr int kIron = 0;
 constexpr int kGold = 1;
 
+// Where the game's rules stand in the per-frame list: the round's state clean-up (the old state
+// goes in the frame of a change, after the economy has run with both) with the removal of
+// StateEnter at the end of the frame, and a probe of what the economy raised this frame.
+class GameRulesStandIn : public engine::Component, public ISystemsProvider {
+ public:
+  std::function<void(engine::ecs::World&)> probe;
+
+  std::unique_ptr<engine::ecs::SystemCollection> GetSystems(engine::ecs::World& world,
+                                                            engine::ecs::SystemCollection& endFrame,
+                                                            engine::ecs::SystemCollection&) override {
+    auto systems = std::make_unique<engine::ecs::SystemCollection>(world, "GameRules");
+    systems->Add<StateCleanupSystem>();
+    systems->Add<Probe>(this);
+    endFrame.DelHere<StateEnter>();
+    return systems;
+  }
+
+ private:
+  class Probe final : public engine::ecs::System {
+   public:
+    explicit Probe(GameRulesStandIn* owner) : _owner(owner) {}
+    void Inject(engine::ecs::Injector& in) override { _world = &in.World(); }
+    void Run() override {
+      if (_owner->probe) _owner->probe(*_world);
+    }
+
+   private:
+    GameRulesStandIn* _owner;
+    engine::ecs::World* _world = nullptr;
+  };
+};
+
 class ZoneWorld : public ::testing::Test {
  public:
-  ZoneWorld() {
-    assets.WriteScenes(0);
-    engine.ReadBuildSettings();
-    config.resourceParameters = {{kIron, "Iron", 1, false, {}, ""}, {kGold, "Gold", 1, false, {}, ""}};
-    systems.Inject(&time);
-    systems.Add<ZoneInteraction>();
-    systems.Add<StartInteraction>();
-    systems.Add<SelfInteractionStarter>();
-    systems.Add<CheckInteractionStartConditions>();
-    systems.Add<EndInteraction>();
-    systems.Add<InteractionTimerProcessing>();
-    systems.Add<LockInactiveZones>();
-    time.DeltaTime = 0.125f;
+  // `stored` writes to the preferences store before the economy loads it in the first frame.
+  explicit ZoneWorld(const std::function<void(engine::prefs::Store&)>& stored = {}) : world(Start()) {
+    if (stored) stored(engine.Prefs());
+    engine.Frame(kFrameTime);
   }
+  ~ZoneWorld() override { IdleGameSaveLoader::Forget(); }
 
-  void Init() {
-    if (!systems.Initialised()) systems.Init();
-  }
+  // As the start screen's tap does, between frames.
   void EnterPlay() { StateFactory::CreateState<GamePlayState>(world); }
 
-  // One frame: the systems, then what the consumers would see (the signals), then the removals.
+  // One engine frame; `activated` and `blocked` then hold what the economy raised in it.
   void Frame() {
-    Init();
-    systems.Run();
     activated.clear();
     blocked.clear();
-    for (Entity zone : world.Filter<ActivateZoneSignal>().End())
-      for (Entity e : world.Get<ActivateZoneSignal>(zone).ActivatedBy) activated.push_back(e);
-    for (Entity zone : world.Filter<ZoneConditionsNotMetSignal>().End())
-      for (Entity e : world.Get<ZoneConditionsNotMetSignal>(zone).BlockInteractors) blocked.push_back(e);
-    for (Entity e : world.Filter<StartInteractionSignal>().End()) world.Del<StartInteractionSignal>(e);
-    for (Entity e : world.Filter<EndInteractionSignal>().End()) world.Del<EndInteractionSignal>(e);
-    for (Entity e : world.Filter<ActivateZoneSignal>().End()) world.Del<ActivateZoneSignal>(e);
-    for (Entity e : world.Filter<ZoneConditionsNotMetSignal>().End()) world.Del<ZoneConditionsNotMetSignal>(e);
+    engine.Frame(kFrameTime);
   }
 
   engine::SceneObject& Object(const char* name, engine::Vec3 at) {
@@ -114,7 +146,8 @@ class ZoneWorld : public ::testing::Test {
     return t;
   }
 
-  // An interactor of a kind (its tag type) with a small sphere collider.
+  // An interactor of a kind (its tag type; ZoneInteractorTag alone for none) with a small sphere
+  // collider.
   template <class KindTag>
   Entity Interactor(engine::Vec3 at) {
     Entity e = world.NewEntity();
@@ -124,7 +157,7 @@ class ZoneWorld : public ::testing::Test {
     View(e, object);
     world.Add<ColliderComponent>(e).OwnCollider = &sphere;
     world.Add<ZoneInteractorTag>(e);
-    world.Add<KindTag>(e);
+    world.GetOrAdd<KindTag>(e);
     interactorObjects[e] = &object;
     return e;
   }
@@ -133,7 +166,7 @@ class ZoneWorld : public ::testing::Test {
   // An inventory on the entity, bound without a scene spawn.
   InventoryComponent& Inventory(Entity e, std::vector<int> storable, int capacity = -1) {
     auto& inventory = Object("inventory", {}).AddComponent<InventoryComponent>();
-    inventory.resourcesConfig = &config;
+    inventory.resourcesConfig = config;
     inventory.resourceTypeIdsOfWhatInventoryCanStore = std::move(storable);
     inventory.maxInventoryCapacityWithoutUpgrades = capacity;
     inventory.Bind(e, world);
@@ -147,18 +180,58 @@ class ZoneWorld : public ::testing::Test {
     return static_cast<int>(std::count(list.begin(), list.end(), e));
   }
 
+  static constexpr float kFrameTime = 0.125f;
+
   testsupport::TempAssets assets;
   engine::Engine engine{{assets.Root(), 1}};
-  engine::ecs::World world;
-  TimeService time;
-  ResourcesConfig config;
-  engine::ecs::SystemCollection systems{world, "ArcadeIdleMechanicSystems"};
+  ResourcesConfig* config = nullptr;  // set while the world is made, so declared before it
+  engine::ecs::World& world;
   std::map<Entity, engine::SceneObject*, bool (*)(Entity, Entity)> zoneObjects{
       [](Entity a, Entity b) { return a.index < b.index; }};
   std::map<Entity, engine::SceneObject*, bool (*)(Entity, Entity)> interactorObjects{
       [](Entity a, Entity b) { return a.index < b.index; }};
   std::vector<Entity> activated;
   std::vector<Entity> blocked;
+
+ private:
+  void CopyFromRepository(const std::string& path) {
+    assets.Write(path, testsupport::ReadFile(std::filesystem::path(MURKHOLD_ASSETS_DIR) / path));
+  }
+
+  engine::ecs::World& Start() {
+    engine::RegisterEngineContent(engine.Registry());
+    RegisterGameContent(engine.Registry());
+    assets.WriteScenes(1);
+    engine.ReadBuildSettings();
+    assets.Write("config/resources_config.json", R"({"type": "ResourcesConfig", "resourceParameters": [
+      {"resourceId": 0, "resourceName": "Iron", "resourceAmountInOneUnit": 1},
+      {"resourceId": 1, "resourceName": "Gold", "resourceAmountInOneUnit": 1}],
+      "resourceFlightTime": 0.5, "isResourceSaveLoadEnabled": false})");
+    assets.Write("config/unlockables_config.json", R"({"type": "UnlockablesConfig", "unlockableParameters": []})");
+    assets.Write("config/upgrades_config.json", R"({"type": "UpgradesConfig", "upgrades": [
+      {"upgradeId": 6, "description": "clients", "valueIncreasePerLevel": 25, "pricesByLevel": [5, 5]}]})");
+    for (const char* path : {"config/providers/arcade_idle_mechanic.json",
+                             "config/providers/late_arcade_idle_mechanic.json", "config/joystick_config.json"})
+      CopyFromRepository(path);
+    config = &engine.Assets().Load<ResourcesConfig>("config/resources_config.json");
+
+    engine.CreateObject("AppContainer").AddComponent<AppContainer>().Init();
+    engine::SceneObject& runnerObject = engine.CreateObject("EcsStartup");
+    runnerObject.SetActive(false);
+    auto& rules = runnerObject.AddComponent<GameRulesStandIn>();
+    rules.probe = [this](engine::ecs::World& w) {
+      for (Entity zone : w.Filter<ActivateZoneSignal>().End())
+        for (Entity e : w.Get<ActivateZoneSignal>(zone).ActivatedBy) activated.push_back(e);
+      for (Entity zone : w.Filter<ZoneConditionsNotMetSignal>().End())
+        for (Entity e : w.Get<ZoneConditionsNotMetSignal>(zone).BlockInteractors) blocked.push_back(e);
+    };
+    auto& runner = runnerObject.AddComponent<EcsStartup>();
+    runner.SystemProviders() = {&engine.Assets().Load("config/providers/arcade_idle_mechanic.json"), &rules,
+                                &engine.Assets().Load("config/providers/late_arcade_idle_mechanic.json")};
+    runnerObject.SetActive(true);  // the runner builds and initialises its collections
+    if (!runner.World()) throw std::runtime_error("the runner built no world");
+    return *runner.World();
+  }
 };
 
 }  // namespace mh::zones_test

@@ -1,12 +1,12 @@
 // Presence with hysteresis, one countdown per interactor, leaving, locking and self-interaction.
 #include "economy/resources/role_components.h"
 #include "economy/save_load/idle_game_save_loader.h"
-#include "economy/unlocking/unlockables_config.h"
-#include "economy/upgrades/upgrades_config.h"
+#include "economy/save_load/save_paths.h"
 #include "economy/upgrades/upgrades_data.h"
 #include "npc/navigation/navigation_components.h"
-#include "platform/physics/rigidbody.h"
 #include "frame/physics/physics_listeners.h"
+#include "platform/physics/rigidbody.h"
+#include "services/prefs/preference_arrays.h"
 #include "zone_fixture.h"
 
 namespace mh::zones_test {
@@ -71,11 +71,10 @@ TEST_F(Zones, EachInteractorHasItsOwnCountdownOfItsKindAndActivationsComeInListO
   Frame();
   Frame();
   EXPECT_EQ(activated, (std::vector<Entity>{carrier, player})) << "the order of arrival (the filter's order)";
-  Entity other = world.NewEntity();  // no kind: activates every frame
-  world.Add<ZoneInteractorTag>(other);
-  world.Get<CurrentlyInteractingList>(zone).Interactors.push_back(other);
+  Entity other = Interactor<ZoneInteractorTag>({1, 0, 0});  // of no kind: activates every frame
   Frame();
-  EXPECT_EQ(activated, (std::vector<Entity>{other}));
+  EXPECT_EQ(activated, (std::vector<Entity>{other})) << "from its entry frame on";
+  EXPECT_EQ(Listed(zone), (std::vector<Entity>{carrier, player, other}));
   Frame();
   EXPECT_EQ(activated, (std::vector<Entity>{carrier, player, other}));
 }
@@ -162,11 +161,20 @@ TEST_F(Zones, ASelfSpawningSourceCountsDownOnItsOwnUnlessLocked) {
   Frame();
   EXPECT_EQ(blocked, (std::vector<Entity>{source})) << "a full source refuses itself";
   EXPECT_TRUE(Listed(source).empty());
-  world.Add<LockedTag>(source);
   world.Get<ResourceInventory>(source).InventoryComponent->AddResource(kIron, -2);
   zoneObjects.at(source)->SetActive(false);
   Frame();
-  EXPECT_TRUE(Listed(source).empty()) << "a locked source does not list itself";
+  EXPECT_TRUE(world.Has<LockedTag>(source)) << "locked at the end of the zone systems";
+  EXPECT_EQ(Count(Listed(source), source), 1) << "it listed itself before the lock came";
+  Frame();
+  EXPECT_EQ(blocked, (std::vector<Entity>{source})) << "locked, it refuses itself";
+  EXPECT_TRUE(Listed(source).empty());
+  for (int i = 0; i < 3; ++i) {
+    Frame();
+    EXPECT_TRUE(Listed(source).empty()) << "a locked source does not list itself";
+    EXPECT_TRUE(activated.empty());
+    EXPECT_TRUE(blocked.empty());
+  }
 }
 
 TEST_F(Zones, ACarrierThatIsDestroyedInAZoneNoLongerKeepsItBusyOrReserved) {
@@ -233,6 +241,7 @@ TEST_F(Zones, AnUnlockableBlocksThePlayerMovingThroughAndCountsDownOnceItStops) 
   world.Add<UnlockableZoneTag>(zone);
   Entity player = Interactor<PlayerInteractorTag>({0, 0, 0});
   auto& body = Object("body", {}).AddComponent<engine::physics::Rigidbody>();
+  body.useGravity = false;  // it keeps the velocity it is given over the frame's physics steps
   world.Add<RigidbodyComponent>(player).Body = &body;
   body.velocity = {4, 0, 0};
   for (int i = 0; i < 4; ++i) {
@@ -246,26 +255,29 @@ TEST_F(Zones, AnUnlockableBlocksThePlayerMovingThroughAndCountsDownOnceItStops) 
   EXPECT_EQ(activated, (std::vector<Entity>{player}));
 }
 
-TEST_F(Zones, AClientsCountdownShrinksByItsSpeedUpgradeInPercent) {
-  // Kept for the whole run: the upgrade values are read through these from now on.
-  static UnlockablesConfig unlockables;
-  static UpgradesConfig upgrades;
-  upgrades.upgrades = {UpgradesParameters{UpgradesData::ClientInteractionSpeedUpgradeId, "clients", "", 25, {5, 5}}};
-  IdleGameSaveLoader::Forget();
-  IdleGameSaveLoader::Load(unlockables, upgrades);
-  UpgradesData::Init(upgrades);
-  ASSERT_TRUE(IdleGameSaveLoader::SetUpgradeLevel(UpgradesData::ClientInteractionSpeedUpgradeId, 2));  // 50 %
+// A game whose stored progress holds the clients' speed upgrade at level 2 (2 x 25 %).
+class UpgradedClientZones : public ZoneWorld {
+ public:
+  UpgradedClientZones()
+      : ZoneWorld([](engine::prefs::Store& store) {
+          std::vector<int> levels(UpgradesData::ClientInteractionSpeedUpgradeId + 1, 0);
+          levels[UpgradesData::ClientInteractionSpeedUpgradeId] = 2;
+          PreferenceArrays::SetIntArray(store, SavePaths::CurrentUpgradeLevelsKey(), levels);
+        }) {}
+};
+
+TEST_F(UpgradedClientZones, AClientsCountdownShrinksByItsSpeedUpgradeInPercent) {
+  ASSERT_FLOAT_EQ(UpgradesData::GetUpgradeValue(UpgradesData::ClientInteractionSpeedUpgradeId), 50)
+      << "the economy loaded the stored level in its first frame";
   EnterPlay();
-  Entity zone = Zone({0, 0, 0}, 2.f, Lengths(1, 1, 0.5f));
+  Zone({0, 0, 0}, 2.f, Lengths(1, 1, 0.5f));
   Entity client = Interactor<ClientZoneInteractorTag>({0, 0, 0});
   std::vector<int> activationFrames;
   for (int frame = 1; frame <= 4; ++frame) {
     Frame();
     if (activated == std::vector<Entity>{client}) activationFrames.push_back(frame);
   }
-  IdleGameSaveLoader::Forget();
   EXPECT_EQ(activationFrames, (std::vector<int>{2, 4})) << "0.5 s halved";
-  ASSERT_TRUE(world.Has<InteractiveZone>(zone));
 }
 
 }  // namespace mh::zones_test

@@ -1,39 +1,17 @@
-// The touch input in the real game scene: the providers build their systems with the authored
-// joystick configuration, and on the game-play screen a touch shows the joystick panel under it.
+// The touch input in the real game scene: on the game-play screen a touch shows the joystick panel
+// under it and its drag moves the knob. (What the providers build, and with which configuration,
+// is the order test's table.)
 #include <gtest/gtest.h>
 
-#include "frame/views/scene_view.h"
 #include "platform/input/pointer_input.h"
 #include "platform/ui/rect_transform.h"
 #include "screens/ui_core/screen_components.h"
-#include "services/input/joystick_config.h"
 #include "services/input/joystick_data.h"
 #include "services/input/joystick_panel.h"
-#include "services/input/joystick_panel_drawer.h"
-#include "services/input/joystick_system.h"
 #include "support/game_scene.h"
 
 namespace mh {
 namespace {
-
-TEST(InputGameTest, TheProvidersBuildTheJoystickAndTheTapTrackerInOrder) {
-  testsupport::GameScene game;
-  ASSERT_TRUE(game.Run());
-  const engine::ecs::SystemCollection* joystick = game.Find("JoystickSystems");
-  ASSERT_NE(joystick, nullptr);
-  ASSERT_EQ(joystick->Systems().size(), 2u);
-  const auto* system = dynamic_cast<const JoystickSystem*>(joystick->Systems()[0].get());
-  const auto* drawer = dynamic_cast<const JoysitckPanelDrawer*>(joystick->Systems()[1].get());
-  ASSERT_NE(system, nullptr);
-  ASSERT_NE(drawer, nullptr);
-  EXPECT_EQ(system->Config().Path(), "config/joystick_config.json");
-  EXPECT_EQ(&drawer->Config(), &system->Config()) << "one shared configuration";
-  EXPECT_EQ(system->Config().Radius, 128.f);
-  const engine::ecs::SystemCollection* input = game.Find("UserInput");
-  ASSERT_NE(input, nullptr);
-  ASSERT_EQ(input->Systems().size(), 1u);
-  EXPECT_EQ(input->Systems()[0]->Name(), "TapTrackerSystem");
-}
 
 TEST(InputGameTest, OnTheGamePlayScreenATouchShowsTheJoystickUnderIt) {
   testsupport::GameScene game;

@@ -1,8 +1,7 @@
-// The joystick panel on a screen: hidden until a touch, its ring under the touch, its knob showing
-// the input, hidden again on release and while the joystick is off.
+// The joystick panel on a screen, driven by the input's providers: hidden until a touch, its ring
+// under the touch, its knob showing the input, hidden again on release and while the joystick is off.
 #include <gtest/gtest.h>
 
-#include "platform/ecs/collection.h"
 #include "platform/input/pointer_input.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
@@ -12,9 +11,7 @@
 #include "platform/ui/ui_root.h"
 #include "services/input/joystick_config.h"
 #include "services/input/joystick_panel.h"
-#include "services/input/joystick_panel_drawer.h"
-#include "services/input/joystick_system.h"
-#include "services/input/tap_tracker_system.h"
+#include "services/input/input_systems.h"
 #include "support/temp_assets.h"
 
 namespace mh {
@@ -26,7 +23,11 @@ using engine::ui::Vec2;
 
 class JoystickPanelTest : public ::testing::Test {
  protected:
-  JoystickPanelTest() : engine({assets.Root()}), pointer(engine.Extension<engine::input::PointerInput>()) {
+  JoystickPanelTest()
+      : engine({assets.Root()}),
+        pointer(engine.Extension<engine::input::PointerInput>()),
+        input(assets, engine),
+        config(*input.config) {
     engine.Extension<engine::ui::UiRoot>().SetScreenSize({540, 960});
     SceneObject& canvas = engine.CreateObject("canvas");
     canvas.AddComponent<RectTransform>();
@@ -44,11 +45,7 @@ class JoystickPanelTest : public ::testing::Test {
     screen = world.NewEntity();
     panel->Init(world, screen);
 
-    systems = std::make_unique<engine::ecs::SystemCollection>(world, "test");
-    systems->Add<TapTrackerSystem>(pointer);
-    systems->Add<JoystickSystem>(config, pointer);
-    systems->Add<JoysitckPanelDrawer>(config);
-    systems->Init();
+    input.Build(world);
   }
   SceneObject& Child(const char* name, SceneObject& parent) {
     SceneObject& o = engine.CreateObject(name);
@@ -58,17 +55,17 @@ class JoystickPanelTest : public ::testing::Test {
   }
   void Frame() {
     engine.Frame(1.f / 60.f);
-    systems->Run();
+    input.systems->Run();
   }
 
   testsupport::TempAssets assets;
   engine::Engine engine;
   engine::input::PointerInput& pointer;
   engine::ecs::World world;
-  JoystickConfig config;
+  input_test::InputSystems input;
+  JoystickConfig& config;
   JoystickPanel* panel = nullptr;
   engine::ecs::Entity screen;
-  std::unique_ptr<engine::ecs::SystemCollection> systems;
 };
 
 TEST_F(JoystickPanelTest, ATouchShowsTheRingUnderItAndTheKnobFollowsTheInput) {

@@ -1,16 +1,15 @@
-// The tap tracker and the joystick, driven through the engine's primary pointer frame by frame.
+// The tap tracker and the joystick, as their providers build them, driven through the engine's
+// primary pointer frame by frame.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "platform/ecs/collection.h"
 #include "platform/input/pointer_input.h"
 #include "platform/scene/engine.h"
 #include "services/input/input_components.h"
 #include "services/input/joystick_config.h"
 #include "services/input/joystick_data.h"
-#include "services/input/joystick_system.h"
-#include "services/input/tap_tracker_system.h"
+#include "services/input/input_systems.h"
 #include "support/temp_assets.h"
 
 namespace mh {
@@ -20,21 +19,20 @@ using engine::ui::Vec2;
 
 class JoystickTest : public ::testing::Test {
  protected:
-  JoystickTest() : engine({assets.Root()}), pointer(engine.Extension<engine::input::PointerInput>()) {}
+  JoystickTest()
+      : engine({assets.Root()}),
+        pointer(engine.Extension<engine::input::PointerInput>()),
+        input(assets, engine),
+        config(*input.config) {}
 
-  void Build() {
-    systems = std::make_unique<engine::ecs::SystemCollection>(world, "test");
-    systems->Add<TapTrackerSystem>(pointer);
-    joystick = &systems->Add<JoystickSystem>(config, pointer);
-    systems->Init();
-  }
+  void Build() { input.Build(world); }
   // One frame: the host's pointer events belong to it, then the systems run.
   void Frame() {
     engine.Frame(1.f / 60.f);
-    systems->Run();
+    input.systems->Run();
   }
   int Count(engine::ecs::Filter& f) { return static_cast<int>(f.Count()); }
-  const JoystickData& Data() { return world.Get<JoystickData>(joystick->JoystickEntity()); }
+  const JoystickData& Data() { return world.Get<JoystickData>(input.joystick->JoystickEntity()); }
   // Down at `from`, a frame, then dragged to `to`, a frame.
   void Drag(Vec2 from, Vec2 to) {
     pointer.Down(from);
@@ -47,9 +45,8 @@ class JoystickTest : public ::testing::Test {
   engine::Engine engine;
   engine::input::PointerInput& pointer;
   engine::ecs::World world;
-  JoystickConfig config;
-  std::unique_ptr<engine::ecs::SystemCollection> systems;
-  JoystickSystem* joystick = nullptr;
+  input_test::InputSystems input;
+  JoystickConfig& config;
 };
 
 TEST_F(JoystickTest, TapEntitiesLiveFromOneTrackerRunToTheNext) {

@@ -2,6 +2,7 @@
 // ratio and whether a turret is at its top level.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "defence/config/camps_config.h"
@@ -14,6 +15,10 @@ struct StageCase {
   float ratio;
   int stage;
 };
+// Test names show the case, not its bytes (stable from build to build).
+void PrintTo(const StageCase& c, std::ostream* out) {
+  *out << "stages " << ::testing::PrintToString(c.percents) << " at " << c.ratio;
+}
 
 class DestructionStageTest : public ::testing::TestWithParam<StageCase> {};
 
@@ -44,6 +49,7 @@ struct MaxLevelCase {
   int level;
   bool max;
 };
+void PrintTo(const MaxLevelCase& c, std::ostream* out) { *out << c.levels << " levels, level " << c.level; }
 
 class TurretMaxLevelTest : public ::testing::TestWithParam<MaxLevelCase> {};
 

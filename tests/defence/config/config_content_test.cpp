@@ -2,6 +2,7 @@
 // each kind of bad value fails at load naming the file and the JSON path of the value.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -86,6 +87,8 @@ struct BadCase {
   std::string path;  // expected JSON path of the error
   std::string fragment;
 };
+// Test names show the case, not its bytes (stable from build to build).
+void PrintTo(const BadCase& c, std::ostream* out) { *out << c.name; }
 
 std::vector<BadCase> BadCases() {
   const std::string turret = "/Turrets/Parameters/3";

@@ -1,6 +1,7 @@
 // The identifier lists keep their order and values (menus and saves rely on both) and are built once.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ struct ListCase {
   const std::vector<NamedId>& (*get)();
   std::vector<Expected> entries;
 };
+// Test names show the case, not its bytes (stable from build to build).
+void PrintTo(const ListCase& c, std::ostream* out) { *out << c.list; }
 
 class DataHelpersTest : public ::testing::TestWithParam<ListCase> {};
 

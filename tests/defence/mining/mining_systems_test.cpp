@@ -1,6 +1,7 @@
 // Mining swing by swing: the aggro cone, targets, the swing cadence, breaking in stages with drops,
 // growing back, and picking units up from the ground into the collector's stack.
 #include <map>
+#include <ostream>
 
 #include "defence/mining/mining_utils.h"
 #include "platform/render/particle_system.h"
@@ -20,6 +21,8 @@ struct ConeCase {
   float yaw;  // the miner's turn about +y, degrees; 0 faces +z
   bool inside;
 };
+// Test names show the case, not its bytes (stable from build to build).
+void PrintTo(const ConeCase& c, std::ostream* out) { *out << c.name; }
 
 class AggroCone : public ::testing::TestWithParam<ConeCase> {};
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <memory>
 
 #include "economy/save_load/save_load_systems.h"
@@ -169,6 +170,8 @@ struct ArrayCase {
   std::vector<int> costs;
   std::vector<int> levels;
 };
+// Test names show the case, not its bytes (stable from build to build).
+void PrintTo(const ArrayCase& c, std::ostream* out) { *out << c.name; }
 
 class StoredArrayLength : public IdleGameSaveLoaderTest, public ::testing::WithParamInterface<ArrayCase> {};
 
@@ -226,6 +229,7 @@ struct CorruptValue {
   engine::prefs::Value value;
   const char* logged;  // a fragment of the one error line
 };
+void PrintTo(const CorruptValue& c, std::ostream* out) { *out << c.name; }
 
 class CorruptStoredValue : public IdleGameSaveLoaderTest, public ::testing::WithParamInterface<CorruptValue> {};
 

@@ -2,6 +2,7 @@
 // another build or a damaged file left there.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "economy/save_load/saved_data.h"
@@ -65,6 +66,8 @@ struct BadText {
   const char* text;
   const char* why;  // a fragment of the reported reason
 };
+// Test names show the case, not its bytes (stable from build to build).
+void PrintTo(const BadText& c, std::ostream* out) { *out << ::testing::PrintToString(std::string(c.text)); }
 
 class SavedDataBadText : public ::testing::TestWithParam<BadText> {};
 

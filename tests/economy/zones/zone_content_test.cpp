@@ -2,6 +2,7 @@
 // their kind; bad records fail at load naming the file and the field.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <map>
 #include <string>
 
@@ -70,6 +71,8 @@ struct BadCase {
   int templateKind;      // the kind a zone asks for
   const char* fragment;  // what the error names
 };
+// Test names show the case, not its bytes (stable from build to build).
+void PrintTo(const BadCase& c, std::ostream* out) { *out << ::testing::PrintToString(std::string(c.fragment)); }
 
 class BadZoneContent : public ::testing::TestWithParam<BadCase> {};
 

@@ -2,6 +2,7 @@
 // configuration text.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -73,6 +74,8 @@ struct ApplyCase {
   const char* text;
   std::vector<std::string> names;  // the list afterwards
 };
+// Test names show the case, not its bytes (stable from build to build).
+void PrintTo(const ApplyCase& c, std::ostream* out) { *out << ::testing::PrintToString(std::string(c.text)); }
 
 class ApplyConfigTest : public ::testing::TestWithParam<ApplyCase> {};
 
@@ -119,6 +122,7 @@ struct BadScenes {
   std::string path;
   std::string fragment;
 };
+void PrintTo(const BadScenes& c, std::ostream* out) { *out << c.name; }
 
 class BadScenesTest : public ::testing::TestWithParam<BadScenes> {};
 

@@ -2,6 +2,7 @@
 // an empty list plays nothing (and says so), an empty entry is refused at load.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <algorithm>
 #include <map>
 #include <set>
@@ -166,6 +167,8 @@ struct BadList {
   std::string path;
   std::string fragment;
 };
+// Test names show the case, not its bytes (stable from build to build).
+void PrintTo(const BadList& c, std::ostream* out) { *out << c.name; }
 
 class BadLevelsCollectionTest : public ::testing::TestWithParam<BadList> {};
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #pragma GCC diagnostic push
@@ -40,10 +41,16 @@ int LongestFillRun(const std::filesystem::path& png) {
   return longest;
 }
 
-class LoadingScreenshot : public ::testing::TestWithParam<std::pair<const char*, bool>> {};
+struct Moment {
+  std::string seconds;  // when the frame is rendered
+  bool loading;         // the level is still loading then
+};
+void PrintTo(const Moment& m, std::ostream* out) { *out << m.seconds << " s"; }
+
+class LoadingScreenshot : public ::testing::TestWithParam<Moment> {};
 
 TEST_P(LoadingScreenshot, TheBarIsSeenOnlyWhileTheLevelLoads) {
-  const auto [seconds, loading] = GetParam();
+  const auto& [seconds, loading] = GetParam();
   testsupport::TempAssets save;
   const std::filesystem::path shot = save.Root() / "shot.png";
   // The game scene opens at 0.93 s and its level spawns about 0.3 s later.
@@ -60,7 +67,7 @@ TEST_P(LoadingScreenshot, TheBarIsSeenOnlyWhileTheLevelLoads) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LoadingScreenshot,
-                         ::testing::Values(std::make_pair("1.15", true), std::make_pair("3", false)),
-                         [](const auto& info) { return info.param.second ? "Loading" : "Loaded"; });
+                         ::testing::Values(Moment{"1.15", true}, Moment{"3", false}),
+                         [](const auto& info) { return info.param.loading ? "Loading" : "Loaded"; });
 
 }  // namespace

@@ -9,6 +9,7 @@
 // - OnDisable when it stops being enabled-and-active; OnDestroy when it is destroyed after Awake.
 // Named methods can be exposed and invoked after a delay (Invoke), and stepwise routines started
 // on a component stop when it is destroyed.
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -85,6 +86,8 @@ class Component : public Object {
   bool _awoken = false;
   bool _started = false;
   bool _enableCalled = false;  // OnEnable called and no OnDisable since
+  // Where the engine's list of running components holds this one, so forgetting it is O(1).
+  std::size_t _runningSlot = static_cast<std::size_t>(-1);
   bool _destroyRequested = false;
   std::vector<std::pair<std::string, std::function<void()>>> _methods;
 };

@@ -1,6 +1,7 @@
 #include "platform/scene/engine.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <nlohmann/json.hpp>
 
 #include "platform/content/content_error.h"
@@ -82,10 +83,16 @@ void Engine::GoLive(SceneObject& object) {
   for (std::size_t i = 0; i < object._components.size(); ++i) object._components[i]->SyncActivation();
 }
 
-void Engine::Wake(Component& component) { _running.push_back(&component); }
+void Engine::Wake(Component& component) {
+  component._runningSlot = _running.size();
+  _running.push_back(&component);
+}
 
+// Constant time: destroying n components (a level's worth) must not cost n squared.
 void Engine::Forget(Component& component) {
-  std::replace(_running.begin(), _running.end(), &component, static_cast<Component*>(nullptr));
+  const std::size_t slot = component._runningSlot;
+  if (slot < _running.size() && _running[slot] == &component) _running[slot] = nullptr;
+  component._runningSlot = static_cast<std::size_t>(-1);
   _routines.StopOwnedBy(&component);
   CancelInvoke(component);
 }
@@ -156,33 +163,43 @@ void Engine::DestroyTree(SceneObject& object) {
 }
 
 void Engine::DestroyImmediate(SceneObject& object) {
+  std::vector<SceneObject*> freed;
+  TearDown(object, freed);
+  Free(freed);
+}
+
+void Engine::TearDown(SceneObject& object, std::vector<SceneObject*>& freed) {
+  if (object._tornDown) return;
   Ref<SceneObject> alive(&object);
   DestroyTree(object);
-  if (!alive) return;
-  // Collect the tree, detach it, then free it.
-  std::vector<SceneObject*> tree;
+  if (!alive || object._tornDown) return;  // an OnDestroy destroyed it already
   std::vector<SceneObject*> stack{&object};
+  const std::size_t first = freed.size();
   while (!stack.empty()) {
     SceneObject* o = stack.back();
     stack.pop_back();
-    tree.push_back(o);
+    if (o->_tornDown) continue;
+    o->_tornDown = true;
+    freed.push_back(o);
     for (Transform* c : o->_transform.Children()) stack.push_back(&c->Object());
   }
   object._transform.DetachFromParent();
-  for (SceneObject* o : tree) {
-    if (o->_scene) {
-      auto& roots = o->_scene->_roots;
-      roots.erase(std::remove(roots.begin(), roots.end(), o), roots.end());
-    }
-    o->_transform._children.clear();
-    o->_transform._parent = nullptr;
+  for (std::size_t i = first; i < freed.size(); ++i) {
+    freed[i]->_transform._children.clear();
+    freed[i]->_transform._parent = nullptr;
   }
-  std::erase_if(_destroyQueue, [&](SceneObject* q) { return std::find(tree.begin(), tree.end(), q) != tree.end(); });
-  std::erase_if(_componentDestroyQueue,
-                [&](Component* c) { return std::find(tree.begin(), tree.end(), c->_owner) != tree.end(); });
-  std::erase_if(_objects, [&](const std::unique_ptr<SceneObject>& o) {
-    return std::find(tree.begin(), tree.end(), o.get()) != tree.end();
-  });
+}
+
+void Engine::Free(const std::vector<SceneObject*>& freed) {
+  if (freed.empty()) return;
+  const std::unordered_set<const SceneObject*> doomed(freed.begin(), freed.end());
+  std::unordered_set<Scene*> scenes;
+  for (SceneObject* o : freed)
+    if (o->_scene) scenes.insert(o->_scene);
+  for (Scene* scene : scenes) std::erase_if(scene->_roots, [&](SceneObject* o) { return doomed.count(o) != 0; });
+  std::erase_if(_destroyQueue, [&](SceneObject* q) { return doomed.count(q) != 0; });
+  std::erase_if(_componentDestroyQueue, [&](Component* c) { return doomed.count(c->_owner) != 0; });
+  std::erase_if(_objects, [&](const std::unique_ptr<SceneObject>& o) { return doomed.count(o.get()) != 0; });
 }
 
 void Engine::DontDestroyOnLoad(SceneObject& object) {
@@ -515,10 +532,18 @@ void Engine::FlushDestroyed() {
       if (Component* c = r.Get()) DestroyImmediate(*c);
     std::vector<Ref<SceneObject>> objects(_destroyQueue.begin(), _destroyQueue.end());
     _destroyQueue.clear();
+    std::vector<SceneObject*> freed;
     for (auto& r : objects)
-      if (SceneObject* o = r.Get()) DestroyImmediate(*o);
+      if (SceneObject* o = r.Get()) TearDown(*o, freed);
+    Free(freed);
   }
-  std::erase(_running, nullptr);
+  std::size_t kept = 0;
+  for (Component* c : _running)
+    if (c) {
+      c->_runningSlot = kept;
+      _running[kept++] = c;
+    }
+  _running.resize(kept);
 }
 
 }  // namespace engine

@@ -157,6 +157,10 @@ class Engine {
   void Wake(Component& component);
   void Forget(Component& component);
   void DestroyTree(SceneObject& object);
+  // Ends the events of the object's tree and detaches it, adding its objects to `freed`.
+  void TearDown(SceneObject& object, std::vector<SceneObject*>& freed);
+  // Frees torn-down objects in one pass over the engine's lists, so a batch of n costs O(n + N).
+  void Free(const std::vector<SceneObject*>& freed);
   void FlushDestroyed();
   void ApplySceneLoad(int buildIndex, LoadSceneMode mode);
   void AdvanceSceneOperations();

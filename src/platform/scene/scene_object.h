@@ -104,6 +104,7 @@ class SceneObject : public Object {
   int _layer = 0;
   bool _live = false;  // false while its scene file is still being read: no events yet
   bool _destroyRequested = false;
+  bool _tornDown = false;  // its events are over; it is freed with the rest of its batch
   std::vector<std::unique_ptr<Component>> _components;
   std::shared_ptr<content::InstanceSource> _source;
   std::string _sourceId;

@@ -6,6 +6,10 @@
 #include "defence/config/content_checks.h"
 
 namespace mh {
+namespace {
+// Ids index the saved costs: a huge one would make an array of that length.
+constexpr int kLargestUnlockableId = 1023;
+}  // namespace
 
 using engine::content::FieldReader;
 
@@ -28,6 +32,9 @@ void UnlockablesConfig::ReadFields(FieldReader& reader) {
   reader.RecordList("unlockableParameters", [this, &seen](std::size_t, FieldReader& r) {
     UnlockableParameters unlockable;
     content_checks::ReadNonNegative(r, "unlockableId", unlockable.unlockableId);
+    if (unlockable.unlockableId > kLargestUnlockableId)
+      r.Fail("unlockableId", "must be at most " + std::to_string(kLargestUnlockableId) +
+                                 " (ids index the saved costs), got " + std::to_string(unlockable.unlockableId));
     content_checks::ReadNonNegative(r, "unlockCost", unlockable.unlockCost);
     content_checks::ReadPositive(r, "numberOfStepsToUnlock", unlockable.numberOfStepsToUnlock);
     if (!seen.insert(unlockable.unlockableId).second)

@@ -25,8 +25,14 @@ int UpgradesConfig::MaxUpgradeId() const {
 
 namespace {
 
+// Ids index the saved levels: a huge one would make an array of that length.
+constexpr int kLargestUpgradeId = 1023;
+
 void ReadUpgrade(FieldReader& reader, UpgradesParameters& out) {
   content_checks::ReadNonNegative(reader, "upgradeId", out.upgradeId);
+  if (out.upgradeId > kLargestUpgradeId)
+    reader.Fail("upgradeId", "must be at most " + std::to_string(kLargestUpgradeId) + " (ids index the saved levels), got " +
+                                 std::to_string(out.upgradeId));
   reader.String("description", out.description);
   reader.String("icon", out.icon);
   reader.Float("valueIncreasePerLevel", out.valueIncreasePerLevel);

@@ -55,6 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "/unlockableParameters/0/unlockCost", ">= 0"},
         BadUnlockables{R"("unlockableParameters": [{"unlockableId": -2, "numberOfStepsToUnlock": 1}])",
                        "/unlockableParameters/0/unlockableId", ">= 0"},
+        BadUnlockables{R"("unlockableParameters": [{"unlockableId": 1000000000, "numberOfStepsToUnlock": 1}])",
+                       "/unlockableParameters/0/unlockableId", "at most 1023"},
         BadUnlockables{R"("unlockableParameters": [{"unlockableId": 2, "numberOfStepsToUnlock": 1},
                                                   {"unlockableId": 2, "numberOfStepsToUnlock": 1}])",
                        "/unlockableParameters/1/unlockableId", "listed twice"}));

@@ -137,6 +137,7 @@ TEST_P(UpgradesConfigRejects, NamingTheFileAndTheField) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, UpgradesConfigRejects,
     ::testing::Values(BadUpgrades{R"([{"upgradeId": -1}])", "/upgrades/0/upgradeId", ">= 0"},
+                      BadUpgrades{R"([{"upgradeId": 1000000000}])", "/upgrades/0/upgradeId", "at most 1023"},
                       BadUpgrades{R"([{"upgradeId": 1}, {"upgradeId": 1}])", "/upgrades/1/upgradeId", "listed twice"},
                       BadUpgrades{R"([{"upgradeId": 1, "pricesByLevel": [5, -5]}])", "/upgrades/0/pricesByLevel/1",
                                   ">= 0"},

@@ -125,8 +125,10 @@ STAGE_SHAPES = ((1.0, 1.0), (0.8, 0.75), (0.6, 0.5), (0.85, 0.15))
 def add_mining(objects):
     # Deposits become mineable: their health is their kind's (the first stage limit), their rock
     # is split into one child per destruction stage (only the first shown), and their navigation
-    # obstacle goes when they are mined out. The player swings a pick on a child of its own,
-    # whose animation reports the hit.
+    # obstacle goes when they are mined out. The rock is solid only while it stands: its collider
+    # sits on the stages before the rubble, so a mined-out deposit stops no walker, and the
+    # obstacle takes the rock's circle as authored (its collider comes and goes with the stages).
+    # The player swings a pick on a child of its own, whose animation reports the hit.
     health = {m["mineableId"]: m["health"] for m in json.loads(RESOURCES_CONFIG.read_text())["mineableParameters"]}
     for o in list(objects):
         kind = next((k for prefix, k in MINEABLE_IDS.items() if o["id"].startswith(prefix)), None)
@@ -134,16 +136,20 @@ def add_mining(objects):
             continue
         element = next(c for c in o["components"] if c["type"] == "ViewElement")
         rock = next(c for c in o["components"] if c["type"] == "MeshRenderer")
+        body = next(c for c in o["components"] if c["type"] == "SphereCollider")
         o["components"].remove(rock)
-        if not any(c["type"] == "NavMeshObstacle" for c in o["components"]):
-            o["components"].append({"type": "NavMeshObstacle"})
+        o["components"].remove(body)
+        o["components"] = [c for c in o["components"] if c["type"] != "NavMeshObstacle"]
+        o["components"].append({"type": "NavMeshObstacle", "useCollider": False, "shape": 0,
+                                "center": body["center"], "radius": body["radius"]})
         stages = []
         for s, (wide, high) in enumerate(STAGE_SHAPES):
             part = dict(rock)
             part["size"] = [round(rock["size"][0] * wide, 3), round(rock["size"][1] * high, 3),
                             round(rock["size"][2] * wide, 3)]
             part["center"] = [0, round(part["size"][1] / 2, 3), 0]
-            stage = obj(f"{o['id']}_stage_{s}", f"RockStage{s}", o["id"], (0, 0, 0), [part])
+            solid = [dict(body)] if s < len(STAGE_SHAPES) - 1 else []
+            stage = obj(f"{o['id']}_stage_{s}", f"RockStage{s}", o["id"], (0, 0, 0), [part] + solid, layer=o.get("layer"))
             stage["active"] = s == 0
             objects.append(stage)
             stages.append({"_parts": [{"ref": stage["id"]}]})
@@ -175,6 +181,10 @@ def add_mining(objects):
     element["_components"] += [{"ref": "player/PlayerVisualComponent"}, {"ref": "player_pick/MiningAnimationsEventTrigger"}]
 
 
+# The width of a turret slot's base (metres), under the 3 m pad.
+TURRET_BASE = 1.0
+
+
 def level(number, seed, lamp_color, deposit_scale, path_sway):
     rng = random.Random(seed)
     root = f"level_{number:02d}"
@@ -204,13 +214,16 @@ def level(number, seed, lamp_color, deposit_scale, path_sway):
                            [view(),
                             {"type": "SphereCollider", "radius": diameter / 2, "isTrigger": True},
                             light([1.0, 0.85, 0.6], intensity, diameter / 2 + 2)], layer="Zone"))
-    # Four turret slots in front of the gate.
+    # Four turret slots in front of the gate. The player pays in standing on the slot's pad, so
+    # the turret's base stays small enough that the ground round it, once the walkers' radius and
+    # the walkable grid's cells are taken off, still lies inside the pad's trigger.
     for i, (x, z) in enumerate(((-7, 9), (-3, 10), (3, 10), (7, 9))):
         objects.append(obj(f"turret_slot_{i}", f"TurretSlot{i}", "camp", (x, 0, z),
                            [view(),
-                            {"type": "BoxCollider", "center": [0, 0.5, 0], "size": [1.6, 1, 1.6]},
+                            {"type": "BoxCollider", "center": [0, 0.5, 0], "size": [TURRET_BASE, 1, TURRET_BASE]},
                             {"type": "BoxCollider", "size": [3, 1, 3], "isTrigger": True},
-                            mesh("cylinder", [1.6, 1, 1.6], [0.45, 0.44, 0.42], "stone", center=[0, 0.5, 0]),
+                            mesh("cylinder", [TURRET_BASE, 1, TURRET_BASE], [0.45, 0.44, 0.42], "stone",
+                                 center=[0, 0.5, 0]),
                             mesh("plane", [3, 0, 3], [0.3, 0.3, 0.34], "marker", center=[0, 0.02, 0])],
                            layer="Building"))
     objects.append(obj("upgrade_store", "UpgradeStoreZone", "camp", (-6, 0, 0),

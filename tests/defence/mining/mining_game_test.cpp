@@ -1,6 +1,7 @@
 // Mining in the real game scene: the player standing before the nearest iron deposit wears it down
 // swing by swing through its stages, the units it drops fly onto the player's stack and are
-// counted, and the mined-out deposit is whole again after its cooldown.
+// counted, and the mined-out deposit is whole again after its cooldown; while it is mined out the
+// player walks over its place.
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -19,6 +20,7 @@
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
+#include "defence/player/joystick_pilot.h"
 #include "support/game_scene.h"
 
 namespace mh::mining_test {
@@ -103,6 +105,47 @@ TEST(MiningGame, ThePlayerBeforeTheNearestIronDepositMinesItOutCarriesTheIronAnd
   EXPECT_NEAR(waited / 60.f, cooldown, 3 / 60.f);
   EXPECT_EQ(world.Get<Mineable>(deposit).DestructionStage, 0);
   EXPECT_FLOAT_EQ(world.Get<Health>(deposit).CurrentHealth(), full);
+}
+
+// The iron deposit nearest to `from`.
+Entity NearestIron(engine::ecs::World& world, engine::Vec3 from) {
+  Entity deposit = Entity::Null();
+  float best = std::numeric_limits<float>::max();
+  for (Entity e : world.Filter<Mineable, Health, SceneView>().End()) {
+    if (world.Get<Mineable>(e).Type != ResourcesType::Iron) continue;
+    const float d = (world.Get<SceneView>(e).SceneTransform->Position() - from).SqrLength();
+    if (d < best) best = d, deposit = e;
+  }
+  return deposit;
+}
+
+TEST(MiningGame, ThePlayerWalksOverTheMinedOutDepositsPlace) {
+  testsupport::GameScene game;
+  testsupport::JoystickPilot pilot(game);
+  ASSERT_TRUE(pilot.StartPlaying());
+  engine::ecs::World& world = pilot.World();
+  const Entity deposit = NearestIron(world, pilot.Position());
+  ASSERT_FALSE(deposit.IsNull());
+  const engine::Vec3 rock = world.Get<SceneView>(deposit).SceneTransform->Position();
+  const engine::Vec3 start = pilot.Position();
+  const engine::Vec3 towards = engine::Vec3{rock.x - start.x, 0, rock.z - start.z}.Normalized();
+
+  // Walk up to it, turn to it (its rock stops the push) and mine it out.
+  engine::Vec3 before;
+  ASSERT_TRUE(pilot.Grid().SamplePosition(rock - towards * 2.f, 1.f, before));
+  ASSERT_TRUE(pilot.WalkTo(before));
+  pilot.Push(towards, 3);
+  for (int frame = 0; frame < 60 * 15 && !world.Has<MineableRespawnTag>(deposit); ++frame) game.Frames(1);
+  ASSERT_TRUE(world.Has<MineableRespawnTag>(deposit)) << "mined out";
+  const engine::Vec3 standing = pilot.Position();
+  EXPECT_LT(engine::Dot(rock - standing, towards), 2.5f) << "it stood before the rock";
+
+  // Pushed on across the rubble for 1.5 s at 5 m/s: past the deposit's middle, long before it
+  // grows back.
+  pilot.Push(towards, 90);
+  const float beyond = engine::Dot(pilot.Position() - rock, towards);
+  EXPECT_GT(beyond, 2.f) << "stopped " << -beyond << " m before the deposit's middle";
+  EXPECT_TRUE(world.Has<MineableRespawnTag>(deposit));
 }
 
 }  // namespace mh::mining_test

@@ -17,6 +17,7 @@
 #include "app/command_line.h"
 #include "app/input_script.h"
 #include "app/snapshot.h"
+#include "app/reachable_content.h"
 #include "frame/frame_content.h"
 #include "frame/runner/ecs_startup.h"
 #include "frame/runner/system_listing.h"
@@ -164,6 +165,7 @@ int Run(const mh::app::Options& options) {
 
   mh::app::InputScript input;
   if (!options.input.empty()) input = mh::app::InputScript::Load(options.input);
+  mh::app::CheckReachableContent(engine);
 
   // Headless, the screen is the screenshot's; a window reports its own size once open.
   engine.Extension<engine::ui::UiRoot>().SetScreenSize(

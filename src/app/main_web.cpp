@@ -12,6 +12,7 @@
 
 #include "app/command_line.h"
 #include "app/snapshot.h"
+#include "app/reachable_content.h"
 #include "frame/frame_content.h"
 #include "platform/content/content_error.h"
 #include "platform/host/engine_content.h"
@@ -124,6 +125,7 @@ int main() {
     int width = 0;
     int height = 0;
     game->host.SyncCanvasSize(width, height);
+    mh::app::CheckReachableContent(engine);
     engine.LoadSceneNow(options.startScene);
   } catch (const engine::content::ContentError& error) {
     web_report_failure((std::string("bad content: ") + error.what()).c_str());

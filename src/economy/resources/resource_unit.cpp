@@ -1,8 +1,11 @@
 #include "economy/resources/resource_unit.h"
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "platform/content/asset_database.h"
+#include "platform/content/content_error.h"
 #include "platform/content/field_reader.h"
 #include "platform/ecs/world.h"
 #include "platform/log/log.h"
@@ -41,10 +44,25 @@ namespace mh {
 int TemplateResourceType(const engine::content::Template& unitTemplate) {
   const auto& document = unitTemplate.Document();
   if (!document || !document->contains("objects")) return -1;
-  for (const auto& object : (*document)["objects"]) {
-    if (!object.contains("components")) continue;
-    for (const auto& component : object["components"])
-      if (component.value("type", "") == "ResourceUnitTemplate") return component.value("resourceTypeId", 0);
+  const auto& objects = (*document)["objects"];
+  if (!objects.is_array()) return -1;
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    const auto& object = objects[i];
+    if (!object.is_object() || !object.contains("components") || !object["components"].is_array()) continue;
+    const auto& components = object["components"];
+    for (std::size_t j = 0; j < components.size(); ++j) {
+      const auto& component = components[j];
+      if (!component.is_object() || !component.contains("type") || component["type"] != "ResourceUnitTemplate") continue;
+      if (!component.contains("resourceTypeId")) return 0;
+      const auto& type = component["resourceTypeId"];
+      // Read before the template is built, so a bad value is reported here, in the template's file.
+      if (!type.is_number_integer() || type.get<long long>() < 0 || type.get<long long>() > INT32_MAX)
+        throw engine::content::ContentError(unitTemplate.Path(),
+                                            "/objects/" + std::to_string(i) + "/components/" + std::to_string(j) +
+                                                "/resourceTypeId",
+                                            "expected a resource type id (an integer >= 0)");
+      return type.get<int>();
+    }
   }
   return -1;
 }

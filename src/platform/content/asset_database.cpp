@@ -136,6 +136,13 @@ Asset& AssetDatabase::Load(const std::string& requested) {
   return result;
 }
 
+std::vector<const Asset*> AssetDatabase::Loaded() const {
+  std::vector<const Asset*> out;
+  out.reserve(_assets.size());
+  for (const auto& [path, asset] : _assets) out.push_back(asset.get());
+  return out;
+}
+
 std::vector<std::string> AssetDatabase::ListFolder(const std::string& folder) const {
   std::vector<std::string> out;
   std::filesystem::path dir = Resolve(folder);

@@ -52,6 +52,8 @@ class AssetDatabase {
   Asset& Load(const std::string& path);
   template <class T>
   T& Load(const std::string& path);
+  // The instances loaded so far, in path order.
+  [[nodiscard]] std::vector<const Asset*> Loaded() const;
   // Every asset file under a folder, in path order.
   [[nodiscard]] std::vector<std::string> ListFolder(const std::string& folder) const;
   // Forgets every loaded instance and parsed file (a new run).

@@ -40,9 +40,13 @@ std::string ParentIdOf(const json& node) {
 
 }  // namespace
 
-std::vector<SceneObject*> BuildObjects(Engine& engine, std::shared_ptr<const json> document, const std::string& file,
-                                       Scene* scene, Transform* parent, const std::string* subtreeRoot,
-                                       std::shared_ptr<InstanceSource> original) {
+namespace {
+
+// Builds the file's objects; live, they then wake as a loaded file's do; otherwise (a check) they
+// are destroyed unwoken, so no event of theirs ever runs.
+std::vector<SceneObject*> Build(Engine& engine, std::shared_ptr<const json> document, const std::string& file,
+                                Scene* scene, Transform* parent, const std::string* subtreeRoot,
+                                std::shared_ptr<InstanceSource> original, bool live) {
   const json& root = *document;
   if (!root.is_object()) throw ContentError(file, "", "expected a JSON object");
   for (auto it = root.begin(); it != root.end(); ++it)
@@ -194,6 +198,10 @@ std::vector<SceneObject*> BuildObjects(Engine& engine, std::shared_ptr<const jso
       if (SceneObject* object = it->Get()) engine.DestroyImmediate(*object);
     throw;
   }
+  if (!live) {
+    for (auto it = built.rbegin(); it != built.rend(); ++it) engine.DestroyImmediate(**it);
+    return {};
+  }
   for (SceneObject* object : survivors) engine.DontDestroyOnLoad(*object);
   // An Awake may destroy objects of the file that have not woken yet: hold them weakly.
   std::vector<Ref<SceneObject>> toWake(built.begin(), built.end());
@@ -204,6 +212,19 @@ std::vector<SceneObject*> BuildObjects(Engine& engine, std::shared_ptr<const jso
   for (const auto& ref : builtRoots)
     if (SceneObject* object = ref.Get()) roots.push_back(object);
   return roots;
+}
+
+}  // namespace
+
+std::vector<SceneObject*> BuildObjects(Engine& engine, std::shared_ptr<const json> document, const std::string& file,
+                                       Scene* scene, Transform* parent, const std::string* subtreeRoot,
+                                       std::shared_ptr<InstanceSource> original) {
+  return Build(engine, std::move(document), file, scene, parent, subtreeRoot, std::move(original), true);
+}
+
+void CheckObjects(Engine& engine, std::shared_ptr<const json> document, const std::string& file) {
+  Scene scratch;
+  Build(engine, std::move(document), file, &scratch, nullptr, nullptr, nullptr, false);
 }
 
 }  // namespace engine::content

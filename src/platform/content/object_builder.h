@@ -38,4 +38,9 @@ std::vector<SceneObject*> BuildObjects(Engine& engine, std::shared_ptr<const nlo
                                        const std::string* subtreeRoot = nullptr,
                                        std::shared_ptr<InstanceSource> original = nullptr);
 
+// Reads every object and component of the file and resolves its references (loading the assets
+// they name) as building it would, then destroys what it made before any of it wakes: the file is
+// known to build, and none of its events ran. Throws ContentError as building does.
+void CheckObjects(Engine& engine, std::shared_ptr<const nlohmann::json> document, const std::string& file);
+
 }  // namespace engine::content

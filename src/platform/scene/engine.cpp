@@ -253,8 +253,9 @@ void Engine::ReadBuildSettings() {
     _buildScenes.push_back((*scenes)[i].get<std::string>());
   }
   if (auto step = document->find("fixedDeltaTime"); step != document->end()) {
-    if (!step->is_number() || step->get<float>() <= 0)
-      throw content::ContentError("build_settings.json", "/fixedDeltaTime", "expected a positive number of seconds");
+    // Below a millisecond a frame would run thousands of physics steps (a run that seems to hang).
+    if (!step->is_number() || !(step->get<double>() >= 0.001 && step->get<double>() <= 1))
+      throw content::ContentError("build_settings.json", "/fixedDeltaTime", "expected seconds from 0.001 to 1");
     _time.fixedDeltaTime = step->get<float>();
   }
   if (auto layers = document->find("layers"); layers != document->end()) {

@@ -103,6 +103,9 @@ class Engine {
 
   // --- scenes
   [[nodiscard]] int SceneCountInBuildSettings() const { return static_cast<int>(_buildScenes.size()); }
+  [[nodiscard]] const std::string& ScenePathInBuildSettings(int buildIndex) const {
+    return _buildScenes.at(static_cast<std::size_t>(buildIndex));
+  }
   // Loads a scene at the start of the next frame. Single replaces every loaded scene (objects
   // marked to survive stay); Additive adds it. Unknown indices are logged and ignored.
   void LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);

@@ -1,7 +1,8 @@
 // Our navigation against Recast/Detour on the same scene: the default level's ground and the
-// obstacles it bakes (gate, turret bases, farm, deposits). Path queries between the same seeded
-// point pairs, and one step of 200 agents walking to seeded destinations (each given a new one
-// when it arrives), side by side; the end prints ours / Detour for each. Recast/Detour is used
+// obstacles it bakes (gate, turret bases, farm, deposits). A step of the empty level, path
+// queries between the same seeded point pairs, and one step of 200 agents walking to seeded
+// destinations (each given a new one when it arrives), side by side; also our 200-agent step
+// with an obstacle switched in it. The end prints each against its peer. Recast/Detour is used
 // here only (desktop, for reference); the game never links it.
 #include <benchmark/benchmark.h>
 
@@ -12,10 +13,12 @@
 #include <Recast.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frame/frame_content.h"
@@ -39,6 +42,8 @@ constexpr int kQueries = 256;
 constexpr float kAgentRadius = 0.4f;
 constexpr float kSpeed = 3.5f;
 constexpr float kDt = 1.f / 60.f;
+
+float FlatLength(Vec3 v) { return std::sqrt(v.x * v.x + v.z * v.z); }
 
 // The default level, instantiated in an engine: its surface bakes and its obstacles stand.
 struct Level {
@@ -250,25 +255,71 @@ void BM_PathQueries_Detour(benchmark::State& state) {
   state.counters["exact"] = static_cast<double>(found) / static_cast<double>(state.iterations());
 }
 
-void BM_CrowdStep200_Ours(benchmark::State& state) {
-  engine::navigation::NavigationWorld nav(TheLevel().Nav().Grid().Settings());
-  for (const NavObstacle& o : TheLevel().obstacles) nav.Grid().AddObstacle(o);
-  const std::vector<Vec3> starts = Points(kAgents, 7), goals = Points(1024, 8);
-  std::vector<engine::navigation::NavAgent*> agents;
-  engine::navigation::NavAgentParams params;
-  params.speed = kSpeed;
-  params.radius = kAgentRadius;
-  std::size_t next = 0;
-  for (Vec3 p : starts) {
-    agents.push_back(&nav.CreateAgent(p, params));
-    agents.back()->SetDestination(goals[next++ % goals.size()]);
+// Our world on the level's ground and obstacles, with kAgents walking to seeded destinations
+// (each given the next one when it arrives).
+struct OurCrowd {
+  OurCrowd() : nav(TheLevel().Nav().Grid().Settings()), goals(Points(1024, 8)) {
+    for (const NavObstacle& o : TheLevel().obstacles) obstacles.push_back(nav.Grid().AddObstacle(o));
+    engine::navigation::NavAgentParams params;
+    params.speed = kSpeed;
+    params.radius = kAgentRadius;
+    for (Vec3 p : Points(kAgents, 7)) {
+      agents.push_back(&nav.CreateAgent(p, params));
+      agents.back()->SetDestination(goals[next++ % goals.size()]);
+    }
   }
-  for (auto _ : state) {
+  void Step() {
     nav.Step(kDt);
     for (auto* a : agents)
       if (a->Arrived()) a->SetDestination(goals[next++ % goals.size()]);
   }
-  state.counters["retargets"] = static_cast<double>(next) - kAgents;
+  engine::navigation::NavigationWorld nav;
+  std::vector<engine::navigation::ObstacleId> obstacles;  // in the level's order
+  std::vector<Vec3> goals;
+  std::vector<engine::navigation::NavAgent*> agents;
+  std::size_t next = 0;
+};
+
+void BM_CrowdStep200_Ours(benchmark::State& state) {
+  OurCrowd crowd;
+  for (auto _ : state) crowd.Step();
+  state.counters["retargets"] = static_cast<double>(crowd.next) - kAgents;
+}
+
+// The same step, each one after a deposit in the middle of the level was mined out or came
+// back (the round deposit nearest the ground's centre switched off and on in turn).
+void BM_CrowdStep200Switch_Ours(benchmark::State& state) {
+  OurCrowd crowd;
+  const auto& level = TheLevel().obstacles;
+  std::size_t middle = 0;
+  for (std::size_t i = 0; i < level.size(); ++i)
+    if (level[i].shape == ObstacleShape::Circle &&
+        (level[middle].shape != ObstacleShape::Circle || FlatLength(level[i].center) < FlatLength(level[middle].center)))
+      middle = i;
+  bool on = true;
+  const std::uint64_t before = crowd.nav.ReplanCount();
+  for (auto _ : state) {
+    on = !on;
+    crowd.nav.Grid().SetObstacleEnabled(crowd.obstacles[middle], on);
+    crowd.Step();
+  }
+  state.counters["replans/step"] = static_cast<double>(crowd.nav.ReplanCount() - before) / static_cast<double>(state.iterations());
+  state.counters["pending"] = static_cast<double>(crowd.nav.PendingReplans());
+}
+
+// A step of the level with nobody on it.
+void BM_EmptyStep_Ours(benchmark::State& state) {
+  engine::navigation::NavigationWorld nav(TheLevel().Nav().Grid().Settings());
+  for (const NavObstacle& o : TheLevel().obstacles) nav.Grid().AddObstacle(o);
+  nav.Step(kDt);
+  for (auto _ : state) nav.Step(kDt);
+}
+
+void BM_EmptyStep_Detour(benchmark::State& state) {
+  dtCrowd* crowd = dtAllocCrowd();
+  crowd->init(kAgents, kAgentRadius, TheDetour().mesh);
+  for (auto _ : state) crowd->update(kDt, nullptr);
+  dtFreeCrowd(crowd);
 }
 
 void BM_CrowdStep200_Detour(benchmark::State& state) {
@@ -312,12 +363,16 @@ void BM_CrowdStep200_Detour(benchmark::State& state) {
   dtFreeCrowd(crowd);
 }
 
+BENCHMARK(BM_EmptyStep_Ours);
+BENCHMARK(BM_EmptyStep_Detour);
 BENCHMARK(BM_PathQueries_Ours);
 BENCHMARK(BM_PathQueries_Detour);
 BENCHMARK(BM_CrowdStep200_Ours)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CrowdStep200_Detour)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrowdStep200Switch_Ours)->Unit(benchmark::kMicrosecond);
 
-// Prints each "_Ours" run against its "_Detour" twin once all have run.
+// Prints each run against its peer once all have run: "_Ours" against its "_Detour" twin, and
+// the step with an obstacle switch against the same step without one.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -326,12 +381,16 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    for (const auto& [name, ours] : times) {
-      const auto cut = name.rfind("_Ours");
-      if (cut == std::string::npos) continue;
-      auto detour = times.find(name.substr(0, cut) + "_Detour");
-      if (detour == times.end() || detour->second <= 0) continue;
-      std::printf("%-28s ours / Detour = %.2f\n", name.substr(3, cut - 3).c_str(), ours / detour->second);
+    const std::pair<const char*, const char*> peers[] = {
+        {"BM_EmptyStep_Ours", "BM_EmptyStep_Detour"},
+        {"BM_PathQueries_Ours", "BM_PathQueries_Detour"},
+        {"BM_CrowdStep200_Ours", "BM_CrowdStep200_Detour"},
+        {"BM_CrowdStep200Switch_Ours", "BM_CrowdStep200_Ours"},
+    };
+    for (const auto& [name, peer] : peers) {
+      const auto a = times.find(name), b = times.find(peer);
+      if (a == times.end() || b == times.end() || b->second <= 0) continue;
+      std::printf("%-28s / %-24s = %.2f\n", name + 3, peer + 3, a->second / b->second);
     }
   }
   std::map<std::string, double> times;

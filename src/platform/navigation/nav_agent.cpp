@@ -42,6 +42,7 @@ bool NavAgent::Plan() {
   const NavGrid& grid = _world->Grid();
   _arrived = false;
   _waiting = false;
+  _replan = Replan::None;
   const bool exact = grid.FindPath(_position, _destination, _corners);
   _pathVersion = grid.Version();
   _hasPath = !_corners.empty();

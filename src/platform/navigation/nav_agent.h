@@ -107,6 +107,9 @@ class NavAgent {
   bool _partial = false;
   bool _arrived = false;
   bool _waiting = false;
+  // Why it waits in the world's re-plan queue, if it does (planning clears it).
+  enum class Replan : std::uint8_t { None, Shortcut, Cut };
+  Replan _replan = Replan::None;
 };
 
 }  // namespace engine::navigation

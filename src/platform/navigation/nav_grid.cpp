@@ -42,18 +42,54 @@ void NavGrid::Reset(NavGridSettings settings) {
   _rows = std::max(1, static_cast<int>(std::floor((settings.max.z - settings.min.z) / cs + 1e-4f)));
   const std::size_t n = static_cast<std::size_t>(_cols) * static_cast<std::size_t>(_rows);
   _cover.assign(n, 0);
-  _g.assign(n, 0.f);
-  _parent.assign(n, -1);
-  _seen.assign(n, 0);
-  _closed.assign(n, 0);
-  _stamp = 0;
-  _open.clear();
-  _open.reserve(n);
+  _rowLines.Reset(_rows, _cols);
+  _columnLines.Reset(_cols, _rows);
+  for (int row = 0; row < _rows; ++row)
+    for (int col = 0; col < _cols; ++col) {
+      _rowLines.Set(row, col, true);
+      _columnLines.Set(col, row, true);
+    }
+  _search.Reset(_cols, _rows);
   _cellPath.clear();
   _cellPath.reserve(n);
+  _runEnds.clear();
+  _runEnds.reserve(n);
+  _flood.clear();
+  _flood.reserve(n);
+  _floodSeen.assign(n, 0);
+  _floodStamp = 0;
   for (const Entry& e : _obstacles)
     if (e.alive && e.obstacle.enabled) Rasterise(e.obstacle, +1);
-  ++_version;
+  _changes.clear();
+  Record({0, 0, 0, _cols - 1, _rows - 1, true, true});
+}
+
+void NavGrid::Record(NavGridChange change) {
+  change.version = ++_version;
+  // Nobody took the changes for long (a grid without walkers): one change holds them all.
+  constexpr std::size_t kMaxChanges = 64;
+  if (_changes.size() >= kMaxChanges) {
+    NavGridChange all = change;
+    for (const NavGridChange& c : _changes) {
+      all.col0 = std::min(all.col0, c.col0);
+      all.row0 = std::min(all.row0, c.row0);
+      all.col1 = std::max(all.col1, c.col1);
+      all.row1 = std::max(all.row1, c.row1);
+      all.blocked = all.blocked || c.blocked;
+      all.freed = all.freed || c.freed;
+    }
+    _changes.clear();
+    change = all;
+  }
+  _changes.push_back(change);
+}
+
+void NavGrid::CellRect(const NavGridChange& change, float& minX, float& minZ, float& maxX, float& maxZ) const {
+  const float cs = _settings.cellSize;
+  minX = _settings.min.x + static_cast<float>(change.col0) * cs;
+  minZ = _settings.min.z + static_cast<float>(change.row0) * cs;
+  maxX = _settings.min.x + static_cast<float>(change.col1 + 1) * cs;
+  maxZ = _settings.min.z + static_cast<float>(change.row1 + 1) * cs;
 }
 
 ObstacleId NavGrid::AddObstacle(const NavObstacle& obstacle) {
@@ -145,13 +181,24 @@ void NavGrid::Rasterise(const NavObstacle& o, int delta) {
   r0 = std::max(r0, 0);
   c1 = std::min(c1, _cols - 1);
   r1 = std::min(r1, _rows - 1);
+  NavGridChange change{0, _cols, _rows, -1, -1, false, false};
   for (int row = r0; row <= r1; ++row)
     for (int col = c0; col <= c1; ++col)
       if (CellTouches(o, col, row)) {
         auto& cover = _cover[static_cast<std::size_t>(Index(col, row))];
+        const bool was = cover == 0;
         cover = static_cast<std::uint16_t>(static_cast<int>(cover) + delta);
+        const bool now = cover == 0;
+        if (was == now) continue;
+        _rowLines.Set(row, col, now);
+        _columnLines.Set(col, row, now);
+        change.col0 = std::min(change.col0, col);
+        change.row0 = std::min(change.row0, row);
+        change.col1 = std::max(change.col1, col);
+        change.row1 = std::max(change.row1, row);
+        (now ? change.freed : change.blocked) = true;
       }
-  ++_version;
+  if (change.blocked || change.freed) Record(change);
 }
 
 bool NavGrid::IsCellWalkable(int col, int row) const {
@@ -176,23 +223,48 @@ bool NavGrid::SamplePosition(Vec3 point, float maxDistance, Vec3& result) const 
   const int c1 = std::min(_cols - 1, static_cast<int>(std::floor((point.x + reach - _settings.min.x) / cs)));
   const int r0 = std::max(0, static_cast<int>(std::floor((point.z - reach - _settings.min.z) / cs)));
   const int r1 = std::min(_rows - 1, static_cast<int>(std::floor((point.z + reach - _settings.min.z) / cs)));
+  if (c0 > c1 || r0 > r1) return false;
+  // Rings of cells round the point's cell (held just outside the rectangle when the point is
+  // beyond it): a cell of ring k is at least (k - 1) cells from the point, so once the best is
+  // nearer than that no later ring can win. Ties go to the lower cell index.
+  const float fx = std::floor((point.x - _settings.min.x) / cs), fz = std::floor((point.z - _settings.min.z) / cs);
+  const int pc = static_cast<int>(std::clamp(fx, static_cast<float>(c0 - 1), static_cast<float>(c1 + 1)));
+  const int pr = static_cast<int>(std::clamp(fz, static_cast<float>(r0 - 1), static_cast<float>(r1 + 1)));
   // Points are kept a hair inside their cell so they stay in it after rounding.
   const float inset = cs * 1e-3f, h = cs * 0.5f - inset;
   float best = std::numeric_limits<float>::infinity();
+  int bestIndex = -1;
   Vec3 bestPoint;
-  for (int row = r0; row <= r1; ++row) {
-    for (int col = c0; col <= c1; ++col) {
-      if (!IsCellWalkable(col, row)) continue;
-      const Vec3 c = CellCenter(col, row);
-      const Vec3 q{std::clamp(point.x, c.x - h, c.x + h), GroundHeight(), std::clamp(point.z, c.z - h, c.z + h)};
-      const float dx = q.x - point.x, dz = q.z - point.z, d = dx * dx + dz * dz;
-      if (d < best) {  // strict: the first cell in row-major order wins ties
-        best = d;
-        bestPoint = q;
-      }
+  auto visit = [&](int col, int row) {
+    if (col < c0 || col > c1 || row < r0 || row > r1 || !IsCellWalkable(col, row)) return;
+    const Vec3 c = CellCenter(col, row);
+    const Vec3 q{std::clamp(point.x, c.x - h, c.x + h), GroundHeight(), std::clamp(point.z, c.z - h, c.z + h)};
+    const float dx = q.x - point.x, dz = q.z - point.z, d = dx * dx + dz * dz;
+    const int index = Index(col, row);
+    if (d < best || (d == best && index < bestIndex)) {
+      best = d;
+      bestIndex = index;
+      bestPoint = q;
+    }
+  };
+  const int rings = std::max({pc - c0, c1 - pc, pr - r0, r1 - pr});
+  for (int k = 0; k <= rings; ++k) {
+    const float gap = static_cast<float>(k - 1) * cs;
+    if (bestIndex >= 0 && gap > 0 && gap * gap > best) break;
+    if (k == 0) {
+      visit(pc, pr);
+      continue;
+    }
+    for (int col = std::max(c0, pc - k); col <= std::min(c1, pc + k); ++col) {
+      visit(col, pr - k);
+      visit(col, pr + k);
+    }
+    for (int row = std::max(r0, pr - k + 1); row <= std::min(r1, pr + k - 1); ++row) {
+      visit(pc - k, row);
+      visit(pc + k, row);
     }
   }
-  if (best == std::numeric_limits<float>::infinity() || std::sqrt(best) > maxDistance) return false;
+  if (bestIndex < 0 || std::sqrt(best) > maxDistance) return false;
   result = bestPoint;
   return true;
 }
@@ -200,10 +272,17 @@ bool NavGrid::SamplePosition(Vec3 point, float maxDistance, Vec3& result) const 
 bool NavGrid::LineOfSight(Vec3 a, Vec3 b) const {
   int col, row, endCol, endRow;
   if (!CellOf(a, col, row) || !CellOf(b, endCol, endRow)) return false;
-  if (!IsCellWalkable(col, row)) return false;
+  // Cells are read by index; a walk that rounding takes out of the box of the two cells (so
+  // perhaps out of the grid) is refused.
+  const int colLo = std::min(col, endCol), colHi = std::max(col, endCol);
+  const int rowLo = std::min(row, endRow), rowHi = std::max(row, endRow);
+  const std::uint16_t* cover = _cover.data();
+  int index = Index(col, row);
+  if (cover[index] != 0) return false;
   const float cs = _settings.cellSize;
   const float dx = b.x - a.x, dz = b.z - a.z;
   const int stepX = dx > 0 ? 1 : (dx < 0 ? -1 : 0), stepZ = dz > 0 ? 1 : (dz < 0 ? -1 : 0);
+  const int stepRow = stepZ * _cols;
   const float inf = std::numeric_limits<float>::infinity();
   // Parametric distance (0..1 along the segment) to the next vertical and horizontal cell edge.
   auto nextEdge = [&](float origin, float d, float minEdge, int cell, int step) {
@@ -218,22 +297,26 @@ bool NavGrid::LineOfSight(Vec3 a, Vec3 b) const {
   for (int i = 0; i < maxSteps && (col != endCol || row != endRow); ++i) {
     // The segment ends before the next edge: `b` is on this cell's boundary, shared with its own
     // cell (closed cell squares keep the clearance, so both being open is enough).
-    if (std::min(tMaxX, tMaxZ) >= 1.f - 1e-6f) return IsCellWalkable(endCol, endRow);
+    if (std::min(tMaxX, tMaxZ) >= 1.f - 1e-6f) return cover[Index(endCol, endRow)] == 0;
     if (std::fabs(tMaxX - tMaxZ) < 1e-6f) {
       // Through a cell corner: both cells beside it must be open (no squeezing between blocks).
-      if (!IsCellWalkable(col + stepX, row) || !IsCellWalkable(col, row + stepZ)) return false;
+      if (col + stepX < colLo || col + stepX > colHi || row + stepZ < rowLo || row + stepZ > rowHi) return false;
+      if (cover[index + stepX] != 0 || cover[index + stepRow] != 0) return false;
       col += stepX;
       row += stepZ;
+      index += stepX + stepRow;
       tMaxX += tDeltaX;
       tMaxZ += tDeltaZ;
     } else if (tMaxX < tMaxZ) {
       col += stepX;
+      index += stepX;
       tMaxX += tDeltaX;
     } else {
       row += stepZ;
+      index += stepRow;
       tMaxZ += tDeltaZ;
     }
-    if (!IsCellWalkable(col, row)) return false;
+    if (col < colLo || col > colHi || row < rowLo || row > rowHi || cover[index] != 0) return false;
   }
   return col == endCol && row == endRow;
 }

@@ -7,16 +7,24 @@
 //
 // Obstacles keep a per-cell cover count: enabling adds one over the cells an obstacle covers,
 // disabling or removing takes one away, so switching a mined-out deposit off costs its own area.
+// Every change of walkability is also recorded (Changes) with the rectangle of cells it touched,
+// so walkers can tell whether it concerns their path.
 //
-// FindPath (nav_path.cpp): A* over cell centres, 8 neighbours, a diagonal only when both cells
-// beside it are walkable (no corner cutting), octile costs; ties go to the lower estimate to the
-// goal, then to the lower cell index, so a query always gives the same path. The cell path is
-// then pulled taut: from each corner, the farthest later point in line of sight becomes the next
-// corner. Unreachable goals: see FindPath.
+// FindPath (nav_path.cpp): the straight segment when it is in line of sight; otherwise a jump
+// point search (nav_jump_search.h: the shortest 8-neighbour path without corner cutting, as A*
+// over every cell would give), pulled taut: from each corner, the farthest later point of the
+// cell path in line of sight becomes the next corner; corners that their neighbours see past
+// are dropped, and each remaining corner slides toward the straight line between its
+// neighbours for as long as both segments stay in sight. A path still over 1% longer than the
+// straight line is searched from its end as well, and the shorter of the two kept (equally
+// short cell paths may pass an obstacle on either side, and one side pulls tauter). A query
+// always gives the same path. Unreachable goals: see FindPath.
 #include <cstdint>
 #include <vector>
 
 #include "platform/math/vec.h"
+#include "platform/navigation/nav_bit_lines.h"
+#include "platform/navigation/nav_jump_search.h"
 
 namespace engine::navigation {
 
@@ -57,6 +65,15 @@ struct NavObstacle {
 
 using ObstacleId = int;
 
+// A change of walkability: every cell whose walkability changed lies in the rectangle of cells
+// [col0, col1] x [row0, row1].
+struct NavGridChange {
+  std::uint64_t version;  // the grid's Version() once it was made
+  int col0, row0, col1, row1;
+  bool blocked;  // some cell there became blocked
+  bool freed;    // some cell there became walkable
+};
+
 class NavGrid {
  public:
   explicit NavGrid(NavGridSettings settings = {});
@@ -66,8 +83,14 @@ class NavGrid {
   [[nodiscard]] const NavGridSettings& Settings() const { return _settings; }
   [[nodiscard]] int Columns() const { return _cols; }
   [[nodiscard]] int Rows() const { return _rows; }
-  // Goes up by one whenever walkability changes (agents re-plan on it).
+  // Goes up by one whenever walkability changes.
   [[nodiscard]] std::uint64_t Version() const { return _version; }
+  // The changes since the last ForgetChanges, oldest first (a Reset is one change over the whole
+  // ground; a long run of changes is merged into one over all of them).
+  [[nodiscard]] const std::vector<NavGridChange>& Changes() const { return _changes; }
+  void ForgetChanges() { _changes.clear(); }
+  // The world rectangle (on the XZ plane) of a change's cells.
+  void CellRect(const NavGridChange& change, float& minX, float& minZ, float& maxX, float& maxZ) const;
 
   // --- obstacles (ids are never reused)
   ObstacleId AddObstacle(const NavObstacle& obstacle);
@@ -114,28 +137,36 @@ class NavGrid {
   [[nodiscard]] Vec3 CellCenter(int col, int row) const;
   [[nodiscard]] bool CellTouches(const NavObstacle& o, int col, int row) const;
   void Rasterise(const NavObstacle& o, int delta);
-  [[nodiscard]] bool NearestWalkableCell(Vec3 p, int& col, int& row) const;
+  void Record(NavGridChange change);
+  // The reachable cell whose centre is nearest to `to` (ties: the lower index), by a flood from
+  // `start`.
+  [[nodiscard]] int NearestReachableCell(int start, Vec3 to) const;
+  // The cell path of the last search from `startCell` to `endCell`, with `start` and `end`
+  // standing for their cells, pulled taut into `corners`.
+  void PullTaut(int startCell, int endCell, Vec3 start, Vec3 end, std::vector<Vec3>& corners) const;
+  [[nodiscard]] std::size_t FarthestInSight(std::size_t anchor) const;
+  void DropCornersSeenPast(std::vector<Vec3>& corners) const;
+  void SlideCornersInward(std::vector<Vec3>& corners) const;
 
   NavGridSettings _settings;
   int _cols = 0;
   int _rows = 0;
   std::vector<std::uint16_t> _cover;  // enabled obstacles touching each cell
+  NavBitLines _rowLines;              // walkability by row (bit = column)
+  NavBitLines _columnLines;           // and by column (bit = row)
   std::vector<Entry> _obstacles;      // in id order
   ObstacleId _nextId = 1;
   std::uint64_t _version = 0;
+  std::vector<NavGridChange> _changes;
 
-  // A* scratch, sized with the grid so queries do not allocate (beyond the caller's corners).
-  struct Node {
-    float f, h;
-    int cell;
-  };
-  mutable std::vector<float> _g;
-  mutable std::vector<int> _parent;
-  mutable std::vector<std::uint32_t> _seen;    // stamp: cell touched by the current query
-  mutable std::vector<std::uint32_t> _closed;  // stamp: cell expanded by the current query
-  mutable std::vector<Node> _open;
-  mutable std::vector<Vec3> _cellPath;
-  mutable std::uint32_t _stamp = 0;
+  // Query scratch, sized with the grid so queries do not allocate (beyond the caller's corners).
+  mutable NavJumpSearch _search;
+  mutable std::vector<Vec3> _cellPath;  // the searched path, cell by cell
+  mutable std::vector<std::size_t> _runEnds;  // where in _cellPath its straight runs end
+  mutable std::vector<Vec3> _backCorners;     // the path searched from its end
+  mutable std::vector<int> _flood;
+  mutable std::vector<std::uint32_t> _floodSeen;
+  mutable std::uint32_t _floodStamp = 0;
 };
 
 }  // namespace engine::navigation

@@ -57,43 +57,10 @@ void NavigationWorld::Unbind(NavMeshAgent& component) {
 }
 
 void NavigationWorld::BuildBuckets() {
-  const int n = static_cast<int>(_agents.size());
   float maxRadius = 0;
   for (const auto& a : _agents) maxRadius = std::max(maxRadius, a->radius);
   const NavGridSettings& s = _grid.Settings();
-  _bucketSize = std::max(2.f * maxRadius, 0.5f);
-  _bucketCols = std::max(1, static_cast<int>(std::ceil((s.max.x - s.min.x) / _bucketSize)));
-  _bucketRows = std::max(1, static_cast<int>(std::ceil((s.max.z - s.min.z) / _bucketSize)));
-  const auto buckets = static_cast<std::size_t>(_bucketCols) * static_cast<std::size_t>(_bucketRows);
-  _bucketStart.assign(buckets + 1, 0);
-  _bucketCursor.resize(buckets);
-  _bucketAgents.resize(static_cast<std::size_t>(n));
-  _agentBucket.resize(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) {
-    const Vec3 p = _agents[static_cast<std::size_t>(i)]->_position;
-    const int bx = std::clamp(static_cast<int>(std::floor((p.x - s.min.x) / _bucketSize)), 0, _bucketCols - 1);
-    const int bz = std::clamp(static_cast<int>(std::floor((p.z - s.min.z) / _bucketSize)), 0, _bucketRows - 1);
-    const int b = bz * _bucketCols + bx;
-    _agentBucket[static_cast<std::size_t>(i)] = b;
-    ++_bucketStart[static_cast<std::size_t>(b) + 1];
-  }
-  for (std::size_t b = 0; b < buckets; ++b) {
-    _bucketStart[b + 1] += _bucketStart[b];
-    _bucketCursor[b] = _bucketStart[b];
-  }
-  for (int i = 0; i < n; ++i)
-    _bucketAgents[static_cast<std::size_t>(_bucketCursor[static_cast<std::size_t>(_agentBucket[static_cast<std::size_t>(i)])]++)] = i;
-}
-
-// Calls f(j) for every agent index j in the 3x3 buckets around agent i's bucket.
-template <class F>
-static void ForNeighbours(int bucket, int cols, int rows, const std::vector<int>& start, const std::vector<int>& agents, F&& f) {
-  const int bx = bucket % cols, bz = bucket / cols;
-  for (int z = std::max(0, bz - 1); z <= std::min(rows - 1, bz + 1); ++z)
-    for (int x = std::max(0, bx - 1); x <= std::min(cols - 1, bx + 1); ++x) {
-      const auto b = static_cast<std::size_t>(z * cols + x);
-      for (int k = start[b]; k < start[b + 1]; ++k) f(agents[static_cast<std::size_t>(k)]);
-    }
+  _buckets.Build(_agents, s.min, s.max, std::max(2.f * maxRadius, 0.5f));
 }
 
 bool NavigationWorld::Touching(const NavAgent& a, const NavAgent& b) {
@@ -120,7 +87,7 @@ void NavigationWorld::FindSupport() {
     const auto i = static_cast<std::size_t>(_stack.back());
     _stack.pop_back();
     const NavAgent& a = *_agents[i];
-    ForNeighbours(_agentBucket[i], _bucketCols, _bucketRows, _bucketStart, _bucketAgents, [&](int j) {
+    _buckets.ForNeighbours(i, [&](int j) {
       const auto ju = static_cast<std::size_t>(j);
       const NavAgent& b = *_agents[ju];
       if (_supported[ju] || !b._hasPath || !BoundForTheSamePoint(b, a) || !Touching(a, b)) return;
@@ -138,7 +105,7 @@ NavigationWorld::Crowd NavigationWorld::CrowdAt(const NavAgent& agent, std::size
   const bool near = left <= agent.stoppingDistance + agent.radius + slack;
   const bool inReach = left <= agent.stoppingDistance + kCrowdReachRadii * agent.radius + slack;
   Crowd crowd = Crowd::None;
-  ForNeighbours(_agentBucket[i], _bucketCols, _bucketRows, _bucketStart, _bucketAgents, [&](int j) {
+  _buckets.ForNeighbours(i, [&](int j) {
     const auto ju = static_cast<std::size_t>(j);
     if (crowd == Crowd::Arrive || ju == i) return;
     const NavAgent& other = *_agents[ju];
@@ -200,6 +167,9 @@ void NavigationWorld::Steer(NavAgent& a, std::size_t index, float dt) {
   const Vec3 moved = _grid.Slide(a._position, step);
   a._velocity = (moved - a._position) / dt;  // what was actually walked, slides included
   a._position = moved;
+  // A step that brought it there arrives now, rather than stepping on the spot next time.
+  a.UpdateRemaining();
+  if (a._remaining <= a.stoppingDistance + kArriveSlack) a.Arrive();
 }
 
 void NavigationWorld::Separate() {
@@ -208,33 +178,36 @@ void NavigationWorld::Separate() {
     BuildBuckets();
     for (int i = 0; i < n; ++i) {
       NavAgent& a = *_agents[static_cast<std::size_t>(i)];
-      ForNeighbours(_agentBucket[static_cast<std::size_t>(i)], _bucketCols, _bucketRows, _bucketStart, _bucketAgents,
-                    [&](int j) {
-                      if (j <= i) return;
-                      NavAgent& b = *_agents[static_cast<std::size_t>(j)];
-                      const float dx = b._position.x - a._position.x, dz = b._position.z - a._position.z;
-                      const float sum = a.radius + b.radius, d2 = dx * dx + dz * dz;
-                      if (d2 >= sum * sum) return;
-                      const float d = std::sqrt(d2);
-                      Vec3 dir;
-                      if (d > 1e-5f) {
-                        dir = {dx / d, 0, dz / d};
-                      } else {  // on top of each other: a direction fixed by the pair
-                        const float angle = 2.39996323f * static_cast<float>(i * 31 + j);
-                        dir = {std::cos(angle), 0, std::sin(angle)};
-                      }
-                      const float push = (sum - d) * 0.5f;
-                      a._position = _grid.Slide(a._position, dir * -push);
-                      b._position = _grid.Slide(b._position, dir * push);
-                    });
+      _buckets.ForNeighbours(static_cast<std::size_t>(i), [&](int j) {
+        if (j <= i) return;
+        NavAgent& b = *_agents[static_cast<std::size_t>(j)];
+        const float dx = b._position.x - a._position.x, dz = b._position.z - a._position.z;
+        const float sum = a.radius + b.radius, d2 = dx * dx + dz * dz;
+        if (d2 >= sum * sum) return;
+        const float d = std::sqrt(d2);
+        Vec3 dir;
+        if (d > 1e-5f) {
+          dir = {dx / d, 0, dz / d};
+        } else {  // on top of each other: a direction fixed by the pair
+          const float angle = 2.39996323f * static_cast<float>(i * 31 + j);
+          dir = {std::cos(angle), 0, std::sin(angle)};
+        }
+        const float push = (sum - d) * 0.5f;
+        a._position = _grid.Slide(a._position, dir * -push);
+        b._position = _grid.Slide(b._position, dir * push);
+      });
     }
   }
 }
 
 void NavigationWorld::Step(float deltaTime) {
   if (!(deltaTime > 0)) return;
-  for (auto& a : _agents)
-    if (a->_hasPath && a->_pathVersion != _grid.Version()) a->Plan();
+  if (_agents.empty()) {
+    _grid.ForgetChanges();  // nobody walks: nothing to re-plan
+    return;
+  }
+  QueueReplans();
+  RunReplans();
   BuildBuckets();
   FindSupport();
   for (std::size_t i = 0; i < _agents.size(); ++i) Steer(*_agents[i], i, deltaTime);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "economy/unlocking/unlocking_content.h"
 #include "economy/upgrades/content_rejection.h"
 #include "platform/scene/engine.h"
@@ -36,6 +38,8 @@ struct BadUnlockables {
   const char* path;
   const char* message;
 };
+// Test names show the case, not its bytes (stable from build to build).
+void PrintTo(const BadUnlockables& c, std::ostream* out) { *out << ::testing::PrintToString(std::string(c.fields)); }
 
 class UnlockablesConfigRejects : public ::testing::TestWithParam<BadUnlockables> {};
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "economy/save_load/idle_game_save_loader.h"
 #include "economy/save_load/save_idle_game_tag.h"
 #include "economy/unlocking/unlockables_config.h"
@@ -84,6 +86,8 @@ struct Refused {
   int id;
   int level;
 };
+// Test names show the case, not its bytes (stable from build to build).
+void PrintTo(const Refused& c, std::ostream* out) { *out << "upgrade " << c.id << ", level " << c.level; }
 
 class UpgradesDataRefuses : public UpgradesDataTest, public ::testing::WithParamInterface<Refused> {};
 
@@ -125,6 +129,7 @@ struct BadUpgrades {
   const char* path;
   const char* message;
 };
+void PrintTo(const BadUpgrades& c, std::ostream* out) { *out << ::testing::PrintToString(std::string(c.upgrades)); }
 
 class UpgradesConfigRejects : public ::testing::TestWithParam<BadUpgrades> {};
 

@@ -37,6 +37,7 @@ void NavGrid::Reset(NavGridSettings settings) {
   if (!(settings.cellSize > 0)) settings.cellSize = 0.5f;
   settings.agentRadius = std::max(0.f, settings.agentRadius);
   _settings = settings;
+  _perCell = 1.f / settings.cellSize;
   const float cs = settings.cellSize;
   _cols = std::max(1, static_cast<int>(std::floor((settings.max.x - settings.min.x) / cs + 1e-4f)));
   _rows = std::max(1, static_cast<int>(std::floor((settings.max.z - settings.min.z) / cs + 1e-4f)));
@@ -128,8 +129,8 @@ const NavObstacle* NavGrid::FindObstacle(ObstacleId id) const {
 }
 
 bool NavGrid::CellOf(Vec3 p, int& col, int& row) const {
-  float fx = std::floor((p.x - _settings.min.x) / _settings.cellSize);
-  float fz = std::floor((p.z - _settings.min.z) / _settings.cellSize);
+  // Cut toward zero is the floor here: negatives are refused first.
+  const float fx = (p.x - _settings.min.x) * _perCell, fz = (p.z - _settings.min.z) * _perCell;
   if (!(fx >= 0 && fz >= 0 && fx < static_cast<float>(_cols) && fz < static_cast<float>(_rows))) return false;
   col = static_cast<int>(fx);
   row = static_cast<int>(fz);

@@ -15,7 +15,7 @@
 // over every cell would give), pulled taut: from each corner, the farthest later point of the
 // cell path in line of sight becomes the next corner; corners that their neighbours see past
 // are dropped, and each remaining corner slides toward the straight line between its
-// neighbours for as long as both segments stay in sight. A path still over 1% longer than the
+// neighbours for as long as both segments stay in sight. A path still over 2% longer than the
 // straight line is searched from its end as well, and the shorter of the two kept (equally
 // short cell paths may pass an obstacle on either side, and one side pulls tauter). A query
 // always gives the same path. Unreachable goals: see FindPath.
@@ -149,6 +149,7 @@ class NavGrid {
   void SlideCornersInward(std::vector<Vec3>& corners) const;
 
   NavGridSettings _settings;
+  float _perCell = 2;  // 1 / cellSize
   int _cols = 0;
   int _rows = 0;
   std::vector<std::uint16_t> _cover;  // enabled obstacles touching each cell

@@ -13,7 +13,7 @@ namespace {
 constexpr int kSlideHalvings = 5;
 constexpr int kSlideRounds = 1;
 // A path this much longer than the straight line is searched from its end too.
-constexpr float kDetourToSearchBack = 1.01f;
+constexpr float kDetourToSearchBack = 1.02f;
 
 }  // namespace
 

@@ -100,6 +100,7 @@ void StreamedLevelSpawner::Spawn(engine::ecs::Entity assetEntity, StreamedLevelA
     engine::log::Error(std::string(kLevelSpawnerLogPrefix) + "the level " + asset.TargetAddres + " could not be built: " + error.what());
     _streaming.Release(asset.Handle);
     _world->DelEntity(assetEntity);
+    if (LevelLoadingView* view = _loadingView.Get()) view->Hide();
     return;
   }
   for (engine::SceneObject* root : roots) {

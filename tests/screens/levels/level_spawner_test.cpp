@@ -241,16 +241,24 @@ TEST_F(StreamedSpawner, ALockTakenAfterTheSpawnDoesNotHoldTheLevelBack) {
   EXPECT_EQ(view.calls.back(), "Hide") << "nothing more is asked of the view";
 }
 
-TEST_F(StreamedSpawner, AFailedLoadTakesTheLoadingViewAway) {
+TEST_F(StreamedSpawner, ALevelThatFailsToLoadOrToBuildTakesTheLoadingViewAway) {
+  assets.Write("levels/broken.json", R"({"objects": [{"id": "root", "components": [{"type": "NoSuchThing"}]}]})");
+  WriteList(R"(["levels/a.json", "levels/missing.json", "levels/broken.json"])");
   RecordingView& view = BuildWithView();
   engine::log::ScopedLogCapture log;
-  Request(1);
-  EXPECT_EQ(SecondsUntilSpawn(40), -1);
-  ASSERT_FALSE(view.calls.empty());
-  EXPECT_EQ(view.calls.back(), "Hide") << "nothing loads any more: no bar stuck on the screen";
+  for (int level : {1, 2}) {
+    SCOPED_TRACE(levels->Get(level));
+    view.calls.clear();
+    Request(level);
+    EXPECT_EQ(SecondsUntilSpawn(40), -1);
+    ASSERT_FALSE(view.calls.empty());
+    EXPECT_EQ(view.calls.front(), "Show");
+    EXPECT_EQ(view.calls.back(), "Hide") << "nothing loads any more: no bar stuck on the screen";
+    EXPECT_EQ(world.Filter<StreamedLevelAsset>().End().Count(), 0u);
+  }
+  EXPECT_TRUE(log.Contains("levels/broken.json could not be built", engine::log::Level::Error));
   Request(0);
-  ASSERT_GT(SecondsUntilSpawn(), 0);
-  EXPECT_EQ(std::count(view.calls.begin(), view.calls.end(), "Show"), 2);
+  ASSERT_GT(SecondsUntilSpawn(), 0) << "the next request still works";
   EXPECT_EQ(view.calls.back(), "Hide");
 }
 

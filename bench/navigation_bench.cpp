@@ -390,7 +390,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     for (const auto& [name, peer] : peers) {
       const auto a = times.find(name), b = times.find(peer);
       if (a == times.end() || b == times.end() || b->second <= 0) continue;
-      std::printf("%-28s / %-24s = %.2f\n", name + 3, peer + 3, a->second / b->second);
+      std::printf("%-28s / %-24s = %.3g\n", name + 3, peer + 3, a->second / b->second);
     }
   }
   std::map<std::string, double> times;

@@ -120,6 +120,11 @@ MINEABLE_IDS = {"iron_": 0, "gold_": 1, "crystal_": 2}
 # How a deposit looks at each destruction stage, as a share of its full rock; the last is the
 # mined-out rubble, flat enough to walk over.
 STAGE_SHAPES = ((1.0, 1.0), (0.8, 0.75), (0.6, 0.5), (0.85, 0.15))
+# Where a deposit's drops land: this far (metres) beyond its rock, clear of the rock and the
+# rubble, on an arc of this many degrees facing the miner, so that they lie apart, in view and
+# within the miner's pickup reach.
+DROP_CLEARANCE = 0.45
+DROP_ARC = 120
 
 
 def add_mining(objects):
@@ -164,6 +169,7 @@ def add_mining(objects):
             {"type": "MineableVisualComponent", "_stages": stages,
              "_navMeshObstacle": {"ref": f"{o['id']}/NavMeshObstacle"},
              "_mineVFX": {"ref": f"{o['id']}_chips/ParticleSystem"},
+             "_dropDistance": round(body["radius"] + DROP_CLEARANCE, 2), "_dropArc": DROP_ARC,
              "_resourcesConfig": {"asset": "config/resources_config.json"}},
             {"type": "HealthComponent", "_healthValue": health[kind]}]
         element["_components"] += [{"ref": f"{o['id']}/MineableComponent"},

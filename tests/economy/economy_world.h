@@ -51,7 +51,8 @@ inline constexpr int kStone = 4;  // configured without a unit template
 inline std::string UnitTemplate(const std::string& name, int type) {
   return R"({"objects": [{"id": "unit", "name": ")" + name +
          R"(", "components": [{"type": "ResourceUnitTemplate", "resourceConfig": {"asset": "config/resources_config.json"},
-           "resourceTypeId": )" + std::to_string(type) + R"(, "_components": []}]}]})";
+           "resourceTypeId": )" +
+         std::to_string(type) + R"(, "_components": []}]}]})";
 }
 
 // Resource parameters of iron, gold (two to a unit) and money, with their unit templates, and of
@@ -94,7 +95,8 @@ class GameFrameWorld : public ::testing::Test {
  protected:
   // `resourcesConfig` is the JSON of config/resources_config.json.
   explicit GameFrameWorld(const std::string& resourcesConfig) : world(Start(resourcesConfig)) {
-    Frame();  // the economy loads and the game enters its first state
+    // The economy loads and the game enters its first state.
+    Frame();
     StateFactory::CreateState<GamePlayState>(world);  // as the start screen's tap does
     Frame();
   }
@@ -204,14 +206,14 @@ struct Holder {
 };
 
 inline std::string EconomyResources(float flightTime) {
-  return std::string(R"({"type": "ResourcesConfig", )") + kResourceParameters +
-         R"(, "resourceFlightTime": )" + std::to_string(flightTime) +
-         R"(, "resourceFlightParabolaHeight": 2, "baseInventoryCapacity": 10})";
+  return std::string(R"({"type": "ResourcesConfig", )") + kResourceParameters + R"(, "resourceFlightTime": )" +
+         std::to_string(flightTime) + R"(, "resourceFlightParabolaHeight": 2, "baseInventoryCapacity": 10})";
 }
 
 class EconomyWorld : public GameFrameWorld {
  protected:
-  explicit EconomyWorld(float flightTime = 0.5f) : GameFrameWorld(EconomyResources(flightTime)), wallets(*walletsFacade) {}
+  explicit EconomyWorld(float flightTime = 0.5f)
+      : GameFrameWorld(EconomyResources(flightTime)), wallets(*walletsFacade) {}
 
   Holder MakeHolder(const HolderSetup& setup) {
     Holder h;

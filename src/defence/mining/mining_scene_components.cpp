@@ -1,5 +1,6 @@
 #include "defence/mining/mining_scene_components.h"
 
+#include "defence/config/content_checks.h"
 #include "defence/mining/mining_components.h"
 #include "economy/resources/resources_config.h"
 #include "frame/views/scene_view.h"
@@ -9,6 +10,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
+#include "platform/scene/transform.h"
 #include "platform/tween/transform_tweens.h"
 #include "platform/tween/tween_runner.h"
 
@@ -37,6 +39,22 @@ void MineableVisualComponent::ReadFields(engine::content::FieldReader& reader) {
   reader.Reference("_navMeshObstacle", _navMeshObstacle);
   reader.Reference("_mineVFX", _mineVFX);
   reader.Reference("_resourcesConfig", _resourcesConfig);
+  content_checks::ReadNonNegative(reader, "_dropDistance", _dropDistance);
+  content_checks::ReadNonNegative(reader, "_dropArc", _dropArc);
+  if (_dropArc > 360.f) reader.Fail("_dropArc", "must be at most 360 degrees");
+}
+
+engine::Vec3 MineableVisualComponent::DropSpot(engine::Vec3 miner, int unit, int units) const {
+  const engine::Vec3 at = GetTransform().Position();
+  engine::Vec3 towards{miner.x - at.x, 0, miner.z - at.z};
+  if (towards.SqrLength() <= 1e-8f) {  // a miner on the deposit's middle: the deposit's own facing
+    const engine::Vec3 forward = GetTransform().Forward();
+    towards = {forward.x, 0, forward.z};
+  }
+  towards = towards.Normalized();
+  const float share = units > 0 ? (static_cast<float>(unit) + 0.5f) / static_cast<float>(units) : 0.5f;
+  const float angle = _dropArc * (share - 0.5f);
+  return engine::Quat::AngleAxis(angle, engine::Vec3::Up()) * towards * _dropDistance;
 }
 
 void MineableVisualComponent::EntityInit(engine::ecs::Entity entity, engine::ecs::World& world, bool) {

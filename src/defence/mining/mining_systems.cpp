@@ -196,19 +196,29 @@ void UpdateMineable::Run() {
     const float h = _world->Get<Health>(deposit).CurrentHealth();
     const int newStage = parameters->GetDestructionStage(h);
     engine::Transform* at = _world->Has<SceneView>(deposit) ? _world->Get<SceneView>(deposit).SceneTransform : nullptr;
+    const MineableVisualComponent* visual = VisualOf(*_world, deposit);
+    const Entity miner = _world->Get<UpdateMineableSignal>(deposit).UpdatedBy;
+    const engine::Vec3 minerAt = HasLiveView(*_world, miner) ? PositionOf(*_world, miner) : engine::Vec3{};
+    const auto& stages = parameters->destructionStages;
+    int units = 0;  // the deposit's drops over all its stages, and those before stage s
+    for (const DestructionStageData& stage : stages) units += stage.amountOfResourceUnits;
+    int unit = 0;
+    for (int s = 0; s < mineable.DestructionStage && s < static_cast<int>(stages.size()); ++s)
+      unit += stages[static_cast<std::size_t>(s)].amountOfResourceUnits;
     for (int s = mineable.DestructionStage; s < newStage; ++s) {
-      if (s < 0 || s >= static_cast<int>(parameters->destructionStages.size())) continue;
-      for (int i = 0; i < parameters->destructionStages[static_cast<std::size_t>(s)].amountOfResourceUnits; ++i) {
+      if (s < 0 || s >= static_cast<int>(stages.size())) continue;
+      for (int i = 0; i < stages[static_cast<std::size_t>(s)].amountOfResourceUnits; ++i, ++unit) {
         SpawnResource& request = _world->Add<SpawnResource>(_world->NewEntity());
         request.ResourceTypeId = parameters->spawnedResourceId;
         request.SpawnPosition = at;
+        if (visual && at) request.SpawnOffset = visual->DropSpot(minerAt, unit, units);
         request.SourceEntity = deposit;
         request.TargetEntity = Entity::Null();
         request.LoadedResource = false;
         request.GroundResource = true;
       }
     }
-    if (MineableVisualComponent* visual = VisualOf(*_world, deposit)) visual->SetStage(newStage);
+    if (MineableVisualComponent* shown = VisualOf(*_world, deposit)) shown->SetStage(newStage);
     mineable.DestructionStage = newStage;
     if (h <= 0) {
       _world->GetOrAdd<MineableRespawnTimer>(deposit).RemainingTime = parameters->respawnCooldown;

@@ -7,6 +7,7 @@
 #include "economy/resources/resources_config.h"
 #include "economy/resources/role_components.h"
 #include "economy/visualisation/pile_storage_visualization.h"
+#include "economy/visualisation/stack_full_label.h"
 #include "platform/content/registry.h"
 
 namespace mh {
@@ -16,6 +17,7 @@ void RegisterEconomyResourcesContent(engine::content::ContentRegistry& registry)
   registry.RegisterComponent<InventoryComponent>("InventoryComponent");
   registry.RegisterComponent<StackResourceStorage>("StackResourceStorage");
   registry.RegisterComponent<PileResourceStorageVisualizationComponent>("PileResourceStorageVisualizationComponent");
+  registry.RegisterComponent<StackFullLabel>("StackFullLabel");
   registry.RegisterComponent<ResourceUnitTemplate>("ResourceUnitTemplate");
 
   registry.RegisterComponent<PlayerInteractorComponent>("PlayerInteractorComponent");

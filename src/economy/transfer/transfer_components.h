@@ -44,6 +44,7 @@ struct TransformRef {
 struct SpawnResource {
   int ResourceTypeId = 0;
   TransformRef SpawnPosition;
+  engine::Vec3 SpawnOffset;  // world metres from SpawnPosition: where on the ground a drop lands
   engine::ecs::Entity SourceEntity = engine::ecs::Entity::Null();
   engine::ecs::Entity TargetEntity = engine::ecs::Entity::Null();  // null: the unit stays where it appears
   bool LoadedResource = false;  // loaded contents: already counted, placed without a flight

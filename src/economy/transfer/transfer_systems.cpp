@@ -183,7 +183,8 @@ Entity SpawnResourceAndSendToDestination::SpawnUnit(const SpawnResource& request
   const std::vector<engine::SceneObject*> roots = engine.Instantiate(*unitTemplate);
   ResourceUnitTemplate* element = nullptr;
   for (engine::SceneObject* root : roots) {
-    if (const engine::Transform* at = request.SpawnPosition.Get()) root->GetTransform().SetPosition(at->Position());
+    if (const engine::Transform* at = request.SpawnPosition.Get())
+      root->GetTransform().SetPosition(at->Position() + request.SpawnOffset);
     root->GetTransform().SetRotation(engine::Quat::Identity());
     if (!element) element = root->GetComponentInChildren<ResourceUnitTemplate>();
   }

@@ -1,7 +1,11 @@
 // Mining as content: every deposit of the levels spawns mineable with its kind's health (its first
-// stage limit), one visual per stage with only the first shown, and a navigation obstacle; the
-// player spawns able to swing.
+// stage limit), one visual per stage with only the first shown, a navigation obstacle, a rock that
+// is solid only while it stands and drops that land clear of it; the player spawns able to swing.
+// Bad drop fields fail at load naming the file and the field.
 #include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
 
 #include "defence/health/health.h"
 #include "defence/mining/mining_components.h"
@@ -9,10 +13,13 @@
 #include "economy/resources/resources_config.h"
 #include "frame/frame_content.h"
 #include "frame/views/view_element.h"
+#include "platform/content/content_error.h"
 #include "platform/host/engine_content.h"
 #include "platform/navigation/nav_mesh_surface.h"
+#include "platform/physics/sphere_collider.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
+#include "support/temp_assets.h"
 
 namespace mh::mining_test {
 
@@ -37,6 +44,13 @@ TEST(MiningContent, EveryDepositKindStartsWholeAtItsFirstStageAndDropsWhenItBrea
   EXPECT_GT(config.playerBaseMiningAttack, 0.f);
   EXPECT_GT(config.playerMiningCooldown, 0.f);
   EXPECT_GT(config.resourceCollectionFromGroundRadius, 0.f);
+}
+
+// The radius of the object's solid sphere collider, 0 without one.
+float SolidRadius(const engine::SceneObject& object) {
+  for (const auto* sphere : object.GetComponents<engine::physics::SphereCollider>())
+    if (!sphere->isTrigger) return sphere->radius;
+  return 0.f;
 }
 
 class LevelDeposits : public ::testing::TestWithParam<const char*> {};
@@ -77,11 +91,51 @@ TEST_P(LevelDeposits, SpawnMineableWithTheirStagesAndThePlayerCanSwing) {
     }
     ASSERT_TRUE(visual._navMeshObstacle) << object.Name();
     EXPECT_TRUE(visual._navMeshObstacle->Enabled());
+    // Solid while it stands, walkable once mined out; its drops land clear of the rock.
+    EXPECT_EQ(SolidRadius(object), 0.f) << object.Name() << ": the deposit itself carries no solid collider";
+    const float rock = SolidRadius(*visual._stages[0]._parts[0]);
+    EXPECT_GT(rock, 0.f) << object.Name() << ": the standing rock is solid";
+    EXPECT_EQ(SolidRadius(*visual._stages.back()._parts[0]), 0.f) << object.Name() << ": the rubble is not";
+    EXPECT_GT(visual._dropDistance, rock) << object.Name();
+    EXPECT_GT(visual._dropArc, 0.f) << object.Name();
   }
   EXPECT_EQ(deposits, 20);
   EXPECT_EQ(players, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelDeposits, ::testing::Values("levels/level_01.json", "levels/level_02.json"));
+
+struct BadDropCase {
+  const char* fields;
+  const char* fragment;
+  friend void PrintTo(const BadDropCase& c, std::ostream* out) { *out << c.fields; }
+};
+
+class BadDrops : public ::testing::TestWithParam<BadDropCase> {};
+
+TEST_P(BadDrops, FailAtLoadNamingTheFileAndTheField) {
+  testsupport::TempAssets assets;
+  assets.Write("deposit.json",
+               std::string(R"({"objects": [{"id": "d", "components": [{"type": "MineableVisualComponent", )") +
+                   GetParam().fields + "}]}]}");
+  engine::Engine engine{{assets.Root(), 1}};
+  engine::RegisterEngineContent(engine.Registry());
+  RegisterGameContent(engine.Registry());
+  try {
+    engine.Instantiate(engine.Assets().Load<engine::content::Template>("deposit.json"));
+    FAIL() << "loaded";
+  } catch (const engine::content::ContentError& error) {
+    EXPECT_NE(std::string(error.what()).find(GetParam().fragment), std::string::npos) << error.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mining, BadDrops,
+    ::testing::Values(BadDropCase{R"("_dropDistance": -1)", "deposit.json: /objects/0/components/0/_dropDistance"},
+                      BadDropCase{R"("_dropArc": 400)",
+                                  "deposit.json: /objects/0/components/0/_dropArc: must be at most 360"}),
+    [](const auto& info) {
+      return info.index == 0 ? std::string("NegativeDistance") : std::string("ArcOverAFullTurn");
+    });
 
 }  // namespace mh::mining_test

@@ -9,6 +9,7 @@
 
 #include "defence/health/health.h"
 #include "defence/mining/mining_components.h"
+#include "defence/player/joystick_pilot.h"
 #include "economy/resources/interactor_tags.h"
 #include "economy/resources/inventory.h"
 #include "economy/resources/resource_storage.h"
@@ -20,7 +21,6 @@
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
-#include "defence/player/joystick_pilot.h"
 #include "support/game_scene.h"
 
 namespace mh::mining_test {

@@ -1,5 +1,7 @@
 // Mining swing by swing: the aggro cone, targets, the swing cadence, breaking in stages with drops,
 // growing back, and picking units up from the ground into the collector's stack.
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <ostream>
 
@@ -131,6 +133,38 @@ TEST_F(Mine, TheDepositBreaksInStagesDropsAtEachAndGrowsBackAfterItsCooldown) {
   EXPECT_FALSE(depositVisual->_stages[3]._parts[0]->ActiveSelf());
   Frame();
   EXPECT_GT(swings[player]->swings, swingsWhenMinedOut) << "a target again";
+}
+
+TEST_F(Mine, DropsLandApartOnAnArcOutsideTheRockFacingTheMiner) {
+  Entity deposit = Deposit({0, 0, 1.5f});
+  depositVisual->_dropDistance = 1.2f;
+  depositVisual->_dropArc = 120;
+  Entity player = Miner({0.3f, 0, 0});
+  world.Get<MiningData>(player) = {15, 0.1f};
+  for (int i = 0; i < 6 && !world.Has<MineableRespawnTag>(deposit); ++i) Frame();
+  ASSERT_TRUE(world.Has<MineableRespawnTag>(deposit));
+  ASSERT_EQ(drops.size(), 7u);
+  const engine::Vec3 toMiner = engine::Vec3{0.3f, 0, -1.5f}.Normalized();
+  for (std::size_t i = 0; i < drops.size(); ++i) {
+    const engine::Vec3 offset = drops[i].SpawnOffset;
+    EXPECT_NEAR(offset.Length(), 1.2f, 1e-4f) << "drop " << i;
+    EXPECT_FLOAT_EQ(offset.y, 0.f) << "on the ground";
+    EXPECT_GT(engine::Dot(offset.Normalized(), toMiner), std::cos(60.5f * 3.14159265f / 180.f))
+        << "drop " << i << " outside the arc facing the miner";
+    for (std::size_t j = 0; j < i; ++j)
+      EXPECT_GT(engine::Distance(offset, drops[j].SpawnOffset), 0.3f) << "drops " << j << " and " << i << " overlap";
+  }
+  // The breaking hit's three drops are spawned there by the economy at the start of the next
+  // frame, and lie there until a pickup sends them flying (in the frame after).
+  const engine::Vec3 rock = PositionOf(deposit);
+  Frame();
+  for (std::size_t i = drops.size() - 3; i < drops.size(); ++i) {
+    const engine::Vec3 spot = rock + drops[i].SpawnOffset;
+    const auto units = Units();
+    EXPECT_TRUE(std::any_of(units.begin(), units.end(),
+                            [&](Entity u) { return engine::Distance(PositionOf(u), spot) < 1e-4f; }))
+        << "no unit at the spot of drop " << i;
+  }
 }
 
 TEST_F(Mine, AHitPunchesTheDepositAndPlaysItsEffectWithTheEffectsBelowIt) {

@@ -150,7 +150,8 @@ TEST_F(Transfers, AGarbageCollectorSignalsWhatArrivesAndKeepsNothing) {
   for (int i = 0; i < 3; ++i) Frame();
   std::vector<CollectedResourceSignal> collected;
   Frame([&] {  // the landing frame, before its signals are removed
-    if (world.Has<CollectedResourceSignal>(bin.entity)) collected.push_back(world.Get<CollectedResourceSignal>(bin.entity));
+    if (world.Has<CollectedResourceSignal>(bin.entity))
+      collected.push_back(world.Get<CollectedResourceSignal>(bin.entity));
   });
   EXPECT_FALSE(world.IsAlive(unit));
   ASSERT_EQ(collected.size(), 1u);

@@ -39,9 +39,8 @@ std::vector<Vec3> StandingPoints(const engine::navigation::NavGrid& grid, const 
                    s.min.z + (static_cast<float>(row) + 0.5f) * s.cellSize};
       if (trigger.Contains(p) && grid.IsCellWalkable(col, row)) points.push_back(p);
     }
-  std::sort(points.begin(), points.end(), [&](Vec3 a, Vec3 b) {
-    return (a - middle).SqrLength() < (b - middle).SqrLength();
-  });
+  std::sort(points.begin(), points.end(),
+            [&](Vec3 a, Vec3 b) { return (a - middle).SqrLength() < (b - middle).SqrLength(); });
   return points;
 }
 
@@ -61,9 +60,7 @@ const engine::physics::Collider* TriggerOf(const engine::SceneObject& object) {
 
 class ZoneReach : public ::testing::TestWithParam<int> {
  protected:
-  [[nodiscard]] std::string Level() const {
-    return GetParam() == 0 ? "levels/level_01.json" : "levels/level_02.json";
-  }
+  [[nodiscard]] std::string Level() const { return GetParam() == 0 ? "levels/level_01.json" : "levels/level_02.json"; }
 };
 
 TEST_P(ZoneReach, EveryZoneTriggerHoldsWalkableGroundThePlayerCanReach) {

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
+
+#include "platform/log/log.h"
 
 namespace engine::navigation {
 namespace {
@@ -36,6 +39,18 @@ NavGrid::NavGrid(NavGridSettings settings) { Reset(settings); }
 void NavGrid::Reset(NavGridSettings settings) {
   if (!(settings.cellSize > 0)) settings.cellSize = 0.5f;
   settings.agentRadius = std::max(0.f, settings.agentRadius);
+  // A grid of more cells than this would not fit a phone's memory (nor bake in time): its cells
+  // grow until it fits, and one warning says so.
+  constexpr double kMaxCells = 16.0 * 1024 * 1024;
+  const double width = std::max(static_cast<double>(settings.max.x - settings.min.x), 0.0);
+  const double depth = std::max(static_cast<double>(settings.max.z - settings.min.z), 0.0);
+  if (width * depth / (static_cast<double>(settings.cellSize) * settings.cellSize) > kMaxCells) {
+    const float fitted = static_cast<float>(std::sqrt(width * depth / kMaxCells)) * 1.001f;
+    log::Warning("NavGrid: " + std::to_string(width) + " x " + std::to_string(depth) + " m in cells of " +
+                 std::to_string(settings.cellSize) + " m is too many cells; using cells of " + std::to_string(fitted) +
+                 " m");
+    settings.cellSize = fitted;
+  }
   _settings = settings;
   _perCell = 1.f / settings.cellSize;
   const float cs = settings.cellSize;

@@ -31,8 +31,10 @@ void NavMeshSurface::ReadFields(content::FieldReader& reader) {
   reader.Float("cellSize", cellSize);
   reader.Float("agentRadius", agentRadius);
   reader.Reference("ground", _ground);
-  if (!(cellSize > 0)) reader.Fail("cellSize", "must be greater than 0");
-  if (agentRadius < 0) reader.Fail("agentRadius", "must not be negative");
+  // Far finer than a few centimetres a level's grid would not fit in memory (1e-6 over 60 x 80 m is
+  // trillions of cells); far coarser, nothing but open ground would be walkable.
+  if (!(cellSize >= 0.02f && cellSize <= 10.f)) reader.Fail("cellSize", "must be from 0.02 to 10 metres");
+  if (!(agentRadius >= 0 && agentRadius <= 10.f)) reader.Fail("agentRadius", "must be from 0 to 10 metres");
 }
 
 void NavMeshSurface::Awake() {

@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/log/log.h"
 #include "platform/navigation/nav_grid.h"
 
 namespace engine::navigation {
@@ -147,6 +148,20 @@ TEST(NavGridTest, SamplePositionFindsTheNearestWalkablePoint) {
         }
       }
   }
+}
+
+// Cells far too fine for the ground (content asked for a micrometre) grow until the grid fits, with
+// one warning, instead of asking for trillions of cells.
+TEST(NavGridTest, AGridOfTooManyCellsGetsCoarserCells) {
+  NavGridSettings settings = Level();
+  settings.cellSize = 1e-6f;
+  engine::log::ScopedLogCapture log;
+  NavGrid grid;
+  grid.Reset(settings);
+  EXPECT_EQ(log.Count("too many cells"), 1);
+  EXPECT_GT(grid.Settings().cellSize, 0.01f);
+  EXPECT_LE(static_cast<double>(grid.Rows()) * grid.Columns(), 16.0 * 1024 * 1024);
+  EXPECT_TRUE(grid.IsWalkable({0, 0, 0})) << "open ground stays walkable";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 
@@ -17,6 +18,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/scene/engine.h"
+#include "support/shell.h"
 #include "support/temp_assets.h"
 
 namespace mh::physics_listeners_test {
@@ -207,15 +209,16 @@ struct BurstOnHit : engine::Component, engine::physics::IContactListener {
   void OnCollisionEnter(const engine::physics::Collision&) override { GetEngine().DestroyImmediate(Owner()); }
 };
 
-// The game scene's runner with the physics listeners' real provider: a probe where the contacts'
-// consumers stand, then the provider (its removals are in the per-frame end-of-frame collection),
-// and a probe in the late collection.
+// The game scene's runner with the physics listeners' provider as the game scene lists it: a probe
+// where the contacts' consumers stand, then the provider (its removals are in the per-frame
+// end-of-frame collection), and a probe in the late collection.
 class Contacts : public ::testing::Test {
  protected:
   Contacts() {
     RegisterGameContent(engine.Registry());
     assets.WriteScenes(1);  // physics steps of 0.02 s
-    assets.Write("config/uphysics.json", R"({"type": "UPhysicsProvider"})");
+    const std::string provider = "config/providers/uphysics.json";  // the game scene's own
+    assets.Write(provider, testsupport::ReadFile(std::filesystem::path(MURKHOLD_ASSETS_DIR) / provider));
     engine.ReadBuildSettings();
     engine.CreateObject("app").AddComponent<AppContainer>().Init();
     engine::SceneObject& runnerObject = engine.CreateObject("ecs");
@@ -228,7 +231,7 @@ class Contacts : public ::testing::Test {
       seen = Snapshot(w);
     };
     late.run = [this](engine::ecs::World& w) { seenLate = Snapshot(w); };
-    runner.SystemProviders() = {&consumers, &engine.Assets().Load<engine::content::Asset>("config/uphysics.json")};
+    runner.SystemProviders() = {&consumers, &engine.Assets().Load(provider)};
     runner.LateUpdateSystemProviders() = {&late};
     runnerObject.SetActive(true);
     world = runner.World();

@@ -106,8 +106,12 @@ int InventoryComponent::GetMaxCapacityWithUpgrades() const {
   if (maxInventoryCapacityWithoutUpgrades == -1) return -1;
   int max = maxInventoryCapacityWithoutUpgrades;
   // Evaluated on every call, so a bought capacity upgrade counts at once.
-  if (_world && _world->Has<PlayerInteractorTag>(_entity))
-    max += static_cast<int>(UpgradesData::GetUpgradeValue(UpgradesData::PlayerCapacityUpgradeId));
+  if (_world && _world->Has<PlayerInteractorTag>(_entity)) {
+    // Clamped before the casts: a float beyond the int range has no int value, and the sum may not wrap.
+    const float bought = std::clamp(UpgradesData::GetUpgradeValue(UpgradesData::PlayerCapacityUpgradeId), -1e9f, 1e9f);
+    const long long upgraded = static_cast<long long>(max) + static_cast<long long>(bought);
+    max = static_cast<int>(std::clamp<long long>(upgraded, 0, INT32_MAX));
+  }
   return max;
 }
 

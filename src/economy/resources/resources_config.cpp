@@ -61,6 +61,11 @@ void ReadResource(FieldReader& reader, ResourceParameters& out) {
 void ReadStage(FieldReader& reader, DestructionStageData& out) {
   reader.Int("HealthLimit", out.HealthLimit);
   ReadNonNegative(reader, "amountOfResourceUnits", out.amountOfResourceUnits);
+  // Each unit is a scene object that flies and lands: a rock that drops thousands would stall the game.
+  constexpr int kMostUnitsAStage = 500;
+  if (out.amountOfResourceUnits > kMostUnitsAStage)
+    reader.Fail("amountOfResourceUnits", "must be at most " + std::to_string(kMostUnitsAStage) + ", got " +
+                                             std::to_string(out.amountOfResourceUnits));
 }
 
 void ReadMineable(FieldReader& reader, MineableParameters& out) {

@@ -94,6 +94,28 @@ TEST_F(ResourcesContent, BadConfigurationsFailAtLoadNamingTheField) {
   EXPECT_EQ(LoadError(), "");
 }
 
+// Every dropped unit is a scene object: a stage that drops a million would stall the game, so the
+// number is bounded where it is written.
+TEST_F(ResourcesContent, AStageDroppingMoreUnitsThanTheGameCanShowFailsAtLoad) {
+  for (int units : {500, 501, 1000000}) {
+    SCOPED_TRACE(units);
+    assets.Write("config/r.json", R"({"type": "ResourcesConfig", "resourceFlightTime": 0.4, "baseInventoryCapacity": 12,
+      "resourceParameters": [{"resourceId": 0}], "mineableParameters": [{"mineableId": 0, "health": 100,
+      "respawnCooldown": 1, "spawnedResourceId": 0,
+      "destructionStages": [{"HealthLimit": 100, "amountOfResourceUnits": )" +
+                                     std::to_string(units) + "}]}]}");
+    engine.Assets().Clear();
+    const std::string error = LoadError();
+    if (units <= 500) {
+      EXPECT_EQ(error, "");
+    } else {
+      EXPECT_NE(error.find("config/r.json: /mineableParameters/0/destructionStages/0/amountOfResourceUnits"),
+                std::string::npos)
+          << error;
+    }
+  }
+}
+
 TEST_F(ResourcesContent, AnInventoryPutsItsComponentAndItsLoadRequestOnTheEntity) {
   WriteConfig("[]");
   assets.Write("templates/shelf.json", R"({"objects": [{"id": "shelf", "components": [

@@ -108,8 +108,7 @@ TEST_F(GameBinary, StartingInTheGameSceneGoesBackThroughTheInitScene) {
   Result r = RunGame("--headless --start-scene 1 --seconds 2 " + SaveDir());
   ASSERT_EQ(r.status, 0) << r.output;
   const std::string warning =
-      "warning: <color=darkblue>Corlith:</color> App container not initialized, resolved via init scene load\nLOOK "
-      "AT: ";
+      "warning: Corlith: App container not initialized, resolved via init scene load\nLOOK AT: ";
   EXPECT_NE(r.output.find(warning), std::string::npos) << r.output;
   std::size_t init = r.output.find("Scene 0 \"init\" loaded");
   std::size_t gameAgain = r.output.find("Scene 1 \"game\" loaded", init == std::string::npos ? 0 : init);

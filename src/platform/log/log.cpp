@@ -6,7 +6,8 @@ namespace engine::log {
 namespace {
 
 void StderrSink(const Message& message) {
-  std::string line = Format(message);
+  static const Markup markup = StderrWantsColour() ? Markup::Ansi : Markup::Plain;
+  std::string line = Format(message, markup);
   std::fprintf(stderr, "%s\n", line.c_str());
 }
 
@@ -54,13 +55,13 @@ Clock SetClock(Clock clock) {
   return previous;
 }
 
-std::string Format(const Message& message) {
+std::string Format(const Message& message, Markup markup) {
   char stamp[32];
   std::snprintf(stamp, sizeof stamp, "[%8.3f] ", message.time);
   std::string line = stamp;
   line += LevelName(message.level);
   line += ": ";
-  line += message.text;
+  line += RenderMarkup(message.text, markup);
   return line;
 }
 

@@ -1,13 +1,16 @@
 #pragma once
 // Logging with levels. Messages are kept exactly as given: the game's texts carry their own
 // module prefixes and rich-text colour tags ("<color=darkblue>Corlith:</color> ...").
-// - One process-wide sink; the default writes "[time] level: text" to stderr.
+// - One process-wide sink; the default writes "[time] level: text" to stderr, its colour tags as
+//   terminal colours on a terminal and removed elsewhere (log_markup.h).
 // - The time shown is whatever the installed clock says (the engine installs its unscaled time).
 // - Tests capture messages with a ScopedLogCapture.
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/log/log_markup.h"
 
 namespace engine::log {
 
@@ -37,8 +40,8 @@ Sink SetSink(Sink sink);
 // Replaces the clock; an empty clock shows time 0. Returns the previous clock.
 Clock SetClock(Clock clock);
 
-// Formats a message as the stderr sink prints it.
-[[nodiscard]] std::string Format(const Message& message);
+// Formats a message as the stderr sink prints it, its colour tags rendered by `markup`.
+[[nodiscard]] std::string Format(const Message& message, Markup markup = Markup::Plain);
 
 // Collects every message written while it lives (and still passes them on to the previous sink
 // when `forward` is set).

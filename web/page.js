@@ -1,5 +1,6 @@
-// The page around the game: a loading bar while the content downloads, a clear message when the
-// game cannot run, and window.murkhold for tests and tools (snapshot, commit).
+// The page around the game: a loading bar and our own progress text while the code and content
+// download, a clear message when the game cannot run, and window.murkhold for tests and tools
+// (snapshot, commit).
 (function () {
   "use strict";
   const overlay = document.getElementById("overlay");
@@ -19,7 +20,18 @@
     return;
   }
 
-  let totalDependencies = 0;
+  // Progress counts the bytes of the two big downloads together: the code (murkhold.wasm, fetched
+  // here so its bytes can be counted) and the content (murkhold.data, reported by its loader).
+  const downloads = { wasm: { loaded: 0, total: 0 }, data: { loaded: 0, total: 0 } };
+  let shownPercent = 0;
+  function showProgress() {
+    const loaded = downloads.wasm.loaded + downloads.data.loaded;
+    const total = downloads.wasm.total + downloads.data.total;
+    if (total > 0) shownPercent = Math.max(shownPercent, Math.min(100, Math.floor((100 * loaded) / total)));
+    fill.style.width = shownPercent + "%";
+    status.textContent = "Loading Murkhold... " + shownPercent + "%";
+  }
+
   window.murkhold = {
     ready: false,
     firstFrameMs: null,
@@ -40,22 +52,39 @@
       else if (/\bwarning:/.test(text)) console.warn(text);
       else console.log(text);
     },
+    // The toolchain's own texts ("Downloading data... (12/34)", "Running...") are not shown: only
+    // the byte counts are taken from them.
     setStatus(text) {
-      // "Downloading data... (12/34)" while the data file comes in.
-      const match = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || "");
-      if (match) fill.style.width = (100 * Number(match[1]) / Number(match[2])).toFixed(1) + "%";
-      if (text) status.textContent = text.replace(/\s*\(.*\)$/, "") || "Loading…";
+      const match = /\((\d+)\/(\d+)\)/.exec(text || "");
+      if (match) downloads.data = { loaded: Number(match[1]), total: Number(match[2]) };
+      if (!overlay.classList.contains("failed") && !window.murkhold.ready) showProgress();
     },
-    monitorRunDependencies(left) {
-      totalDependencies = Math.max(totalDependencies, left);
-      if (left === 0) fill.style.width = "100%";
+    instantiateWasm(imports, receive) {
+      fetch("murkhold.wasm", { credentials: "same-origin" }).then((response) => {
+        if (!response.ok) throw new Error("murkhold.wasm: " + response.status);
+        downloads.wasm.total = Number(response.headers.get("Content-Length")) || 0;
+        const reader = response.body.getReader();
+        const counted = new ReadableStream({
+          async pull(controller) {
+            const { done, value } = await reader.read();
+            if (done) { controller.close(); return; }
+            downloads.wasm.loaded += value.length;
+            showProgress();
+            controller.enqueue(value);
+          },
+        });
+        return WebAssembly.instantiateStreaming(
+          new Response(counted, { headers: { "Content-Type": "application/wasm" } }), imports);
+      }).then((result) => receive(result.instance, result.module),
+        (error) => fail("Murkhold could not load its code: " + error));
+      return {};
     },
-    onRuntimeInitialized() {
-      requestAnimationFrame(() => requestAnimationFrame(() => {
-        window.murkhold.ready = true;
-        window.murkhold.firstFrameMs = performance.now();
-        overlay.classList.add("hidden");
-      }));
+    // Called by the game once its first frame is drawn.
+    onFirstFrame() {
+      window.murkhold.ready = true;
+      window.murkhold.firstFrameMs = performance.now();
+      status.textContent = "";
+      overlay.classList.add("hidden");
     },
     onFailure(message) { fail("Murkhold stopped: " + message); },
     onAbort(reason) { fail("Murkhold stopped: " + reason); },

@@ -33,6 +33,7 @@ struct WebGame {
   std::unique_ptr<engine::render::Renderer> renderer;
   double lastFrame = 0;
   double seconds = 0;  // 0: no limit
+  bool drawn = false;
   std::string snapshot;
 };
 
@@ -43,6 +44,9 @@ EM_JS(void, web_report_failure, (const char* text), {
   console.error("murkhold: " + message);
   if (Module.onFailure) Module.onFailure(message);
 });
+
+// The page keeps its loading overlay up until the game has drawn once.
+EM_JS(void, web_first_frame, (), { if (Module.onFirstFrame) Module.onFirstFrame(); });
 
 // Analytics lines go to the console in the form the desktop writes to analytics.jsonl.
 EM_JS(void, web_analytics_line, (const char* line), { console.log("analytics " + UTF8ToString(line)); });
@@ -65,6 +69,10 @@ void Frame() {
     // The frame time the engine used (a long gap after a hidden tab is cut), not the raw gap.
     game->audio.Frame(game->engine->GetTime().unscaledDeltaTime);
     game->renderer->Render(*game->engine, width, height);
+    if (!game->drawn) {
+      game->drawn = true;
+      web_first_frame();
+    }
   } catch (const std::exception& error) {
     Fail(error.what());
     return;

@@ -2,7 +2,11 @@
 // Sound in the browser: Web Audio, started by the first touch or click because browsers allow
 // sound only after one. Until it runs, or when the browser has no Web Audio, the mixer is moved on
 // by the frame time instead, so clips still end on time and the game never waits for sound.
-// The audio callback pulls mono samples from the engine's mixer on the main thread.
+// - Each frame mixes mono samples on the main thread and posts them to an AudioWorklet, keeping a
+//   little more than three frames' worth queued (60 to 250 ms); the worklet plays them in order.
+// - A page without worklets (not a secure context) plays through a ScriptProcessor instead.
+// - The page can read the worklet's figures from Module.murkholdAudio: frames `played` and
+//   `starved` (left silent because no samples were queued).
 
 namespace engine {
 class Engine;

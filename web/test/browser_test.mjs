@@ -1,11 +1,16 @@
 // The web build in a real browser: Debian's Chromium driven by Playwright at a phone's portrait
 // size with touch. It serves build-web/ itself, then checks, in order:
-//  1. the page loads with no console error and shows the start screen over the level;
+//  1. the page loads with no console error, shows only its own progress text ("Loading Murkhold...
+//     42%", never the toolchain's), and then the start screen over the level;
 //  2. the picture: the lit camp is brighter than the dark edge, and the start text stands out;
 //  3. a tap starts the round; a drag on the joystick walks the player forward (+z);
 //  4. steering to the nearest iron deposit mines iron onto the player's back;
-//  5. after a reload the saved progress, the mined iron included, is still there.
-// It prints the build's sizes and the time to the first frame so they can be tracked.
+//  5. sound plays through an AudioWorklet, and no deprecated audio node is used;
+//  6. after a reload the saved progress, the mined iron included, is still there;
+//  7. at a pixel ratio of 3 (a 390x844 phone) the drawing buffer is capped at twice the CSS size,
+//     and the joystick still walks the player (the pointer maps onto the smaller buffer).
+// It prints the build's sizes, the time to the first frame, and the drawing buffer and frame time
+// at each pixel ratio (also uncapped, ?pixel-ratio=3) so they can be tracked.
 // Usage: node browser_test.mjs [build-web folder]   (exit 0 when every check passed)
 import { createServer } from "node:http";
 import { readFile, stat, mkdtemp, rm } from "node:fs/promises";
@@ -73,6 +78,95 @@ async function regions(page, boxes) {
   }, boxes);
 }
 
+// The page's loading texts, as it showed them, from the first one on.
+function recordStatus() {
+  window.__statusTexts = [];
+  document.addEventListener("DOMContentLoaded", () => {
+    const status = document.getElementById("status");
+    window.__statusTexts.push(status.textContent);
+    new MutationObserver((records) => {
+      for (const record of records)
+        for (const node of record.addedNodes) window.__statusTexts.push(node.textContent);
+    }).observe(status, { childList: true, characterData: true, subtree: true });
+  });
+}
+
+// The mean time between animation frames over `ms` (the game draws on each), and the canvas's
+// drawing buffer.
+async function frameFigures(page, ms = 2000) {
+  return page.evaluate((ms) => new Promise((done) => {
+    const canvas = document.getElementById("canvas");
+    const times = [];
+    const tick = (now) => {
+      times.push(now);
+      if (now - times[0] < ms) requestAnimationFrame(tick);
+      else done({ frameMs: (times[times.length - 1] - times[0]) / (times.length - 1), width: canvas.width, height: canvas.height });
+    };
+    requestAnimationFrame(tick);
+  }), ms);
+}
+
+const ready = () => window.murkhold && window.murkhold.ready && window.murkhold.snapshot().state === "NextLevel"
+  && window.murkhold.snapshot().levelAddress && (window.murkhold.snapshot().screens || {})["0"] !== undefined;
+
+async function launch(viewport, deviceScaleFactor) {
+  const profile = await mkdtemp(join(tmpdir(), "murkhold-chromium-"));
+  const args = ["--disable-gpu", "--no-first-run", "--disable-background-networking", "--disable-component-update",
+    "--disable-sync", "--disable-quic", "--enable-unsafe-swiftshader", "--use-angle=swiftshader"];
+  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: chromiumPath, headless: true, args, viewport, hasTouch: true, isMobile: true, deviceScaleFactor,
+  });
+  const page = context.pages()[0] || await context.newPage();
+  return { context, page, async close() { await context.close(); await rm(profile, { recursive: true, force: true }); } };
+}
+
+// Holds the joystick up for two seconds; how far the player walked along +z.
+async function dragForward(context, page, cssWidth, cssHeight) {
+  const cdp = await context.newCDPSession(page);
+  const touch = (type, x, y) => cdp.send("Input.dispatchTouchEvent", {
+    type, touchPoints: type === "touchEnd" ? [] : [{ x, y, id: 1 }] });
+  const before = await page.evaluate(() => window.murkhold.snapshot().player.position[2]);
+  await touch("touchStart", cssWidth / 2, cssHeight * 0.75);
+  for (let step = 1; step <= 10; ++step) await touch("touchMove", cssWidth / 2, cssHeight * 0.75 - step * 10);
+  await page.waitForTimeout(2000);
+  await touch("touchEnd");
+  await page.waitForTimeout(300);
+  return (await page.evaluate(() => window.murkhold.snapshot().player.position[2])) - before;
+}
+
+// At a phone's pixel ratio of 3: the buffer the page draws into and how long a frame takes, capped
+// (the default) and uncapped; capped, the joystick must still reach the game.
+async function highRatio(url, ratioOne) {
+  const viewport = { width: 390, height: 844 };
+  for (const [query, capped] of [["", true], ["?pixel-ratio=3", false]]) {
+    const run = await launch(viewport, 3);
+    try {
+      await run.page.goto(url + query);
+      await waitFor(run.page, ready);
+      await run.page.waitForTimeout(1500);
+      const figures = await frameFigures(run.page);
+      console.log(`pixel ratio 3${capped ? "" : " uncapped (" + query + ")"}: buffer ${figures.width}x${figures.height}, ` +
+        `frame ${figures.frameMs.toFixed(1)} ms (pixel ratio 1: buffer ${ratioOne.width}x${ratioOne.height}, ` +
+        `frame ${ratioOne.frameMs.toFixed(1)} ms)`);
+      if (capped) {
+        check(figures.width === 2 * viewport.width && figures.height === 2 * viewport.height,
+          `at a pixel ratio of 3 the drawing buffer is capped at twice the CSS size (${figures.width}x${figures.height})`);
+        await run.page.touchscreen.tap(viewport.width / 2, viewport.height / 2);
+        await waitFor(run.page, () => window.murkhold.snapshot().state === "GamePlay", undefined, 10000).catch(() => {});
+        const moved = await dragForward(run.context, run.page, viewport.width, viewport.height);
+        console.log(`pixel ratio 3: player moved ${moved.toFixed(2)} m along +z`);
+        check(moved > 2, "at a pixel ratio of 3 the joystick still walks the player forward");
+      } else {
+        check(figures.width === 3 * viewport.width && figures.height === 3 * viewport.height,
+          `?pixel-ratio=3 lifts the cap (${figures.width}x${figures.height})`);
+      }
+    } finally {
+      await run.close();
+    }
+  }
+}
+
 async function main() {
   for (const name of ["murkhold.wasm", "murkhold.data", "murkhold.js"]) {
     const size = (await stat(join(root, name))).size;
@@ -80,27 +174,37 @@ async function main() {
   }
   const server = await serve(root);
   const url = `http://127.0.0.1:${server.address().port}/`;
-  const profile = await mkdtemp(join(tmpdir(), "murkhold-chromium-"));
-  const args = ["--disable-gpu", "--no-first-run", "--disable-background-networking", "--disable-component-update",
-    "--disable-sync", "--disable-quic", "--enable-unsafe-swiftshader", "--use-angle=swiftshader"];
-  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-  const browser = await chromium.launchPersistentContext(profile, {
-    executablePath: chromiumPath, headless: true, args,
-    viewport: { width, height }, hasTouch: true, isMobile: true, deviceScaleFactor: 1,
-  });
+  const run = await launch({ width, height }, 1);
+  const browser = run.context;
+  let ratioOne = null;
   try {
-    const page = browser.pages()[0] || await browser.newPage();
+    const page = run.page;
+    await page.addInitScript(recordStatus);
     const errors = [];
-    page.on("console", (message) => { if (message.type() === "error") errors.push(message.text()); });
+    const consoleTexts = [];
+    page.on("console", (message) => {
+      consoleTexts.push(message.text());
+      if (message.type() === "error") errors.push(message.text());
+    });
     page.on("pageerror", (error) => errors.push(String(error)));
 
     const started = Date.now();
     await page.goto(url);
     // The start screen is up once the level has spawned and the main layer shows a screen.
-    await waitFor(page, () => window.murkhold && window.murkhold.ready && window.murkhold.snapshot().state === "NextLevel"
-      && window.murkhold.snapshot().levelAddress && (window.murkhold.snapshot().screens || {})["0"] !== undefined);
+    await waitFor(page, ready);
     console.log(`first frame after ${Date.now() - started} ms (page clock ${await page.evaluate(() => window.murkhold.firstFrameMs.toFixed(0))} ms)`);
+    const loading = await page.evaluate(() => ({
+      texts: window.__statusTexts, now: document.getElementById("status").textContent,
+      hidden: document.getElementById("overlay").classList.contains("hidden") }));
+    const progress = loading.texts.filter((text) => /^Loading Murkhold\.\.\. \d+%$/.test(text));
+    console.log(`loading texts: ${progress.length} progress steps, last before the game "${progress[progress.length - 1]}"`);
+    check(progress.length >= 2 && progress[progress.length - 1] === "Loading Murkhold... 100%",
+      "the page shows its own progress up to 100%");
+    check(!loading.texts.some((text) => /Running\.\.\.|Downloading|Preparing|All downloads complete|Exception thrown/.test(text)),
+      `the toolchain's default loading texts never show (${JSON.stringify([...new Set(loading.texts)].slice(0, 6))})`);
+    check(loading.now === "" && loading.hidden, "the loading text is gone once the first frame is drawn");
     await page.waitForTimeout(1500);  // the start screen's fade and the level settle
+    ratioOne = await frameFigures(page);
 
     // The camp is in the middle of the screen; the edges are the dark land around it.
     const [camp, edge] = await regions(page, [[0.3, 0.35, 0.7, 0.65], [0.0, 0.0, 1.0, 0.06]]);
@@ -120,20 +224,23 @@ async function main() {
     await waitFor(page, () => window.murkhold.snapshot().state === "GamePlay", undefined, 10000)
       .then(() => check(true, "a tap starts the round"), () => check(false, "a tap starts the round"));
 
-    const before = await page.evaluate(() => window.murkhold.snapshot().player);
-    if (!before) {
+    // The tap was the gesture that lets sound start.
+    const sound = await waitFor(page, () => { const a = Module.murkholdAudio; return a && a.played > 4096 && a; }, undefined, 10000)
+      .then(() => page.evaluate(() => {
+        const a = Module.murkholdAudio;
+        return { node: a.node.constructor.name, state: a.context.state, rate: a.context.sampleRate, played: a.played, starved: a.starved };
+      }), () => page.evaluate(() => ({ node: Module.murkholdAudio && String(Module.murkholdAudio.node), state: Module.murkholdAudio && Module.murkholdAudio.context.state })));
+    console.log(`sound: ${JSON.stringify(sound)}`);
+    check(sound.node === "AudioWorkletNode" && sound.played > 4096, "sound plays through an AudioWorklet");
+
+    if (!(await page.evaluate(() => window.murkhold.snapshot().player))) {
       check(false, "the snapshot has a player");
     } else {
+      const moved = await dragForward(browser, page, width, height);
+      const after = await page.evaluate(() => window.murkhold.snapshot().player);
       const cdp = await browser.newCDPSession(page);
       const touch = (type, x, y) => cdp.send("Input.dispatchTouchEvent", {
         type, touchPoints: type === "touchEnd" ? [] : [{ x, y, id: 1 }] });
-      await touch("touchStart", width / 2, height * 0.75);
-      for (let step = 1; step <= 10; ++step) await touch("touchMove", width / 2, height * 0.75 - step * 10);
-      await page.waitForTimeout(2000);
-      await touch("touchEnd");
-      await page.waitForTimeout(300);
-      const after = await page.evaluate(() => window.murkhold.snapshot().player);
-      const moved = after.position[2] - before.position[2];
       console.log(`player moved ${moved.toFixed(2)} m along +z`);
       check(moved > 2, "dragging the joystick up walks the player forward");
       check(after.stopped === true, "releasing the joystick stops the player");
@@ -185,6 +292,8 @@ async function main() {
     check((await page.evaluate(() => window.murkhold.snapshot().wallets[0])) === 345, "a stored wallet amount is read back");
 
     check(errors.length === 0, `no console errors${errors.length ? ": " + errors.slice(0, 5).join(" | ") : ""}`);
+    const deprecated = consoleTexts.filter((text) => /deprecat|ScriptProcessor/i.test(text));
+    check(deprecated.length === 0, `no deprecation warnings on the console${deprecated.length ? ": " + deprecated[0] : ""}`);
 
     // An entry the game cannot read is reported and read as absent; the game still starts.
     errors.length = 0;
@@ -194,9 +303,12 @@ async function main() {
     check((await page.evaluate(() => window.murkhold.snapshot().wallets[0])) === 0, "an unreadable wallet reads as empty");
     check(errors.some((text) => text.includes("c_wallet_0")), "the unreadable entry is reported");
   } finally {
-    await browser.close();
+    await run.close();
+  }
+  try {
+    if (ratioOne) await highRatio(url, ratioOne);
+  } finally {
     server.close();
-    await rm(profile, { recursive: true, force: true });
   }
   if (failures.length) {
     console.log(`${failures.length} check(s) failed`);

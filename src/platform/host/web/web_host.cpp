@@ -3,11 +3,14 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "platform/haptics/haptics.h"
 #include "platform/input/pointer_input.h"
+#include "platform/log/log.h"
 #include "platform/scene/engine.h"
 #include "platform/ui/ui_root.h"
 
@@ -48,6 +51,40 @@ std::string DecodeComponent(const std::string& text) {
     }
   }
   return out;
+}
+
+constexpr const char* kPixelRatioOption = "pixel-ratio";
+
+// The query string's name=value pairs, decoded; a name without "=" has an empty value.
+std::vector<std::pair<std::string, std::string>> QueryPairs() {
+  char* raw = web_query_string();
+  std::string query(raw);
+  std::free(raw);
+  std::vector<std::pair<std::string, std::string>> pairs;
+  if (!query.empty() && query[0] == '?') query.erase(0, 1);
+  std::size_t at = 0;
+  while (at < query.size()) {
+    std::size_t end = query.find('&', at);
+    if (end == std::string::npos) end = query.size();
+    std::string pair = query.substr(at, end - at);
+    at = end + 1;
+    if (pair.empty()) continue;
+    std::size_t equals = pair.find('=');
+    pairs.emplace_back(DecodeComponent(pair.substr(0, equals)),
+                       equals == std::string::npos ? std::string() : DecodeComponent(pair.substr(equals + 1)));
+  }
+  return pairs;
+}
+
+double MaxPixelRatio() {
+  for (const auto& [name, value] : QueryPairs()) {
+    if (name != kPixelRatioOption) continue;
+    char* end = nullptr;
+    double ratio = std::strtod(value.c_str(), &end);
+    if (end != value.c_str() && *end == '\0' && ratio >= 0.5 && ratio <= 4) return ratio;
+    log::Warning("pixel-ratio must be a number from 0.5 to 4, not \"" + value + "\"; using 2");
+  }
+  return WebHost::kDefaultMaxPixelRatio;
 }
 
 // Vibration on phones whose browser has navigator.vibrate; silently nothing elsewhere.
@@ -130,6 +167,7 @@ bool WebHost::Open(Engine& engine) {
     return false;
   }
   emscripten_webgl_make_context_current(context);
+  _maxPixelRatio = MaxPixelRatio();
   engine.SetHaptics(std::make_unique<WebHaptics>());
 
   const char* canvas = "#canvas";
@@ -149,7 +187,7 @@ void WebHost::SyncCanvasSize(int& width, int& height) {
   double cssWidth = 0;
   double cssHeight = 0;
   emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
-  _pixelRatio = emscripten_get_device_pixel_ratio();
+  _pixelRatio = std::min(emscripten_get_device_pixel_ratio(), _maxPixelRatio);
   width = static_cast<int>(cssWidth * _pixelRatio + 0.5);
   height = static_cast<int>(cssHeight * _pixelRatio + 0.5);
   if (width < 1) width = 1;
@@ -163,21 +201,11 @@ void WebHost::SyncCanvasSize(int& width, int& height) {
 }
 
 std::vector<std::string> WebHost::QueryArguments() {
-  char* raw = web_query_string();
-  std::string query(raw);
-  std::free(raw);
   std::vector<std::string> words;
-  if (!query.empty() && query[0] == '?') query.erase(0, 1);
-  std::size_t at = 0;
-  while (at < query.size()) {
-    std::size_t end = query.find('&', at);
-    if (end == std::string::npos) end = query.size();
-    std::string pair = query.substr(at, end - at);
-    at = end + 1;
-    if (pair.empty()) continue;
-    std::size_t equals = pair.find('=');
-    words.push_back("--" + DecodeComponent(pair.substr(0, equals)));
-    if (equals != std::string::npos && equals + 1 < pair.size()) words.push_back(DecodeComponent(pair.substr(equals + 1)));
+  for (auto& [name, value] : QueryPairs()) {
+    if (name == kPixelRatioOption) continue;
+    words.push_back("--" + name);
+    if (!value.empty()) words.push_back(std::move(value));
   }
   return words;
 }

@@ -254,8 +254,9 @@ async function main() {
         for (let i = 0; i < 400; ++i) {
           const p = (await page.evaluate(() => window.murkhold.snapshot().player)).position;
           const dx = wx - p[0], dz = wz - p[2], d = Math.hypot(dx, dz);
-          if (d < 0.2) break;
-          const reach = (Math.max(0.35, Math.min(1, d)) * 100) / d;  // gentler near the point
+          if (d < 0.3) break;
+          // Gentler near the point, but never so gentle that slow frames leave the joystick in its dead zone.
+          const reach = (Math.max(0.5, Math.min(1, d)) * 100) / d;
           await touch("touchMove", cx + dx * reach, cy - dz * reach);
           await page.waitForTimeout(30);
         }

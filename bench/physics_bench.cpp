@@ -10,6 +10,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/random.h"
 #include "platform/physics/box_collider.h"
@@ -97,12 +98,12 @@ void WalkersThroughZones(benchmark::State& state, bool components) {
   for (int i = 0; i < zones; ++i) {
     SceneObject& o = engine.CreateObject("zone" + std::to_string(i));
     o.SetLayer(engine.LayerIndex("Zone"));
-    o.GetTransform().localPosition = {random.Range(-area / 2, area / 2), 0, random.Range(-area / 2, area / 2)};
+    o.GetTransform().SetLocalPosition({random.Range(-area / 2, area / 2), 0, random.Range(-area / 2, area / 2)});
     if (i % 2) {
       auto& box = o.AddComponent<BoxCollider>();
       box.size = {random.Range(2.f, 8.f), 2, random.Range(2.f, 8.f)};
       box.isTrigger = true;
-      o.GetTransform().localRotation = Quat::Euler({0, random.Range(0.f, 90.f), 0});
+      o.GetTransform().SetLocalRotation(Quat::Euler({0, random.Range(0.f, 90.f), 0}));
     } else {
       auto& sphere = o.AddComponent<SphereCollider>();
       sphere.radius = random.Range(1.f, 4.f);
@@ -169,12 +170,12 @@ void BM_FallingBodiesOnGround(benchmark::State& state) {
   Engine engine({assets.root, 1});
   engine.ReadBuildSettings();
   SceneObject& ground = engine.CreateObject("ground");
-  ground.GetTransform().localPosition = {0, -0.5f, 0};
+  ground.GetTransform().SetLocalPosition({0, -0.5f, 0});
   ground.AddComponent<BoxCollider>().size = {40, 1, 40};
   Random random(7);
   for (int i = 0; i < bodies; ++i) {
     SceneObject& o = engine.CreateObject("body" + std::to_string(i));
-    o.GetTransform().localPosition = {random.Range(-15.f, 15.f), random.Range(1.f, 8.f), random.Range(-15.f, 15.f)};
+    o.GetTransform().SetLocalPosition({random.Range(-15.f, 15.f), random.Range(1.f, 8.f), random.Range(-15.f, 15.f)});
     if (i % 2) o.AddComponent<BoxCollider>().size = {0.6f, 0.6f, 0.6f};
     else o.AddComponent<SphereCollider>().radius = 0.3f;
     auto& rb = o.AddComponent<Rigidbody>();
@@ -191,5 +192,70 @@ void BM_FallingBodiesOnGround(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(touching) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_FallingBodiesOnGround)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// A defence level as the coming waves will see it: 150 static boxes (walls, rocks, pads) grouped
+// under area objects of one level root, and 50 kinematic bodies walking through it. Static
+// colliders neither move nor pair with each other, so their cost per step should be near zero.
+void BM_StaticLevelWithWalkers(benchmark::State& state) {
+  const int statics = static_cast<int>(state.range(0));
+  const int walkers = static_cast<int>(state.range(1));
+  Assets assets;
+  Engine engine({assets.root, 1});
+  engine.ReadBuildSettings();
+  Random random(5);
+  const float area = 60;
+  SceneObject& ground = engine.CreateObject("ground");
+  ground.GetTransform().SetLocalPosition({0, -0.5f, 0});
+  ground.AddComponent<BoxCollider>().size = {80, 1, 80};
+  SceneObject& level = engine.CreateObject("level");
+  std::vector<Transform*> areas;
+  for (int i = 0; i < 6; ++i) {
+    SceneObject& a = engine.CreateObject("area" + std::to_string(i));
+    a.GetTransform().SetParent(&level.GetTransform(), false);
+    a.GetTransform().SetLocalPosition({random.Range(-5.f, 5.f), 0, random.Range(-5.f, 5.f)});
+    areas.push_back(&a.GetTransform());
+  }
+  for (int i = 0; i < statics; ++i) {
+    SceneObject& o = engine.CreateObject("wall" + std::to_string(i));
+    o.GetTransform().SetParent(areas[static_cast<std::size_t>(i) % areas.size()], false);
+    o.GetTransform().SetLocalPosition({random.Range(-area / 2, area / 2), 0.5f, random.Range(-area / 2, area / 2)});
+    o.GetTransform().SetLocalRotation(Quat::Euler({0, random.Range(0.f, 90.f), 0}));
+    o.AddComponent<BoxCollider>().size = {random.Range(0.5f, 3.f), 1, random.Range(0.5f, 3.f)};
+  }
+  std::vector<Path> paths;
+  std::vector<Rigidbody*> bodies;
+  for (int i = 0; i < walkers; ++i) {
+    SceneObject& o = engine.CreateObject("walker" + std::to_string(i));
+    o.SetLayer(engine.LayerIndex("Player"));
+    o.AddComponent<SphereCollider>().radius = 0.4f;
+    auto& body = o.AddComponent<Rigidbody>();
+    body.isKinematic = true;
+    Path path;
+    path.centre = {random.Range(-area / 3, area / 3), 0.5f, random.Range(-area / 3, area / 3)};
+    path.radiusA = random.Range(3.f, 12.f);
+    path.radiusB = random.Range(1.f, 5.f);
+    path.speedA = random.Range(0.1f, 0.4f);
+    path.speedB = random.Range(0.5f, 1.5f);
+    path.phase = random.Range(0.f, 6.28f);
+    paths.push_back(path);
+    bodies.push_back(&body);
+  }
+  PhysicsWorld& world = engine.Extension<PhysicsWorld>();
+  float t = 0;
+  auto frame = [&] {
+    t += kStep;
+    for (std::size_t i = 0; i < bodies.size(); ++i) bodies[i]->MovePosition(paths[i].At(t));
+    engine.Frame(kStep);
+  };
+  for (int i = 0; i < 50; ++i) frame();
+  long touching = 0;
+  for (auto _ : state) {
+    frame();
+    touching += static_cast<long>(world.TouchingPairCount());
+  }
+  state.counters["touchingPairs"] =
+      benchmark::Counter(static_cast<double>(touching) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_StaticLevelWithWalkers)->Args({150, 50})->Args({600, 50})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -240,7 +240,7 @@ class EconomyWorld : public GameFrameWorld {
       for (int i = 0; i < setup.piles; ++i) {
         engine::SceneObject& base = engine.CreateObject(setup.name + "Pile" + std::to_string(i));
         base.GetTransform().SetParent(&object.GetTransform(), false);
-        base.GetTransform().localPosition = {static_cast<float>(i), 1.f, -0.5f};
+        base.GetTransform().SetLocalPosition({static_cast<float>(i), 1.f, -0.5f});
         h.piles->piles.emplace_back(&base);
       }
       h.piles->itemsOnPileYOffset = setup.pileOffset;

@@ -51,7 +51,7 @@ class Listeners : public ::testing::Test {
     Entity e = world.NewEntity();
     world.Add<ZoneMark>(e);  // so that removing a signal never empties the entity
     engine::SceneObject& zone = engine.CreateObject("zone");
-    zone.GetTransform().localPosition = at;
+    zone.GetTransform().SetLocalPosition(at);
     auto& box = zone.AddComponent<BoxCollider>();
     box.size = {4, 2, 4};
     box.isTrigger = true;
@@ -66,7 +66,7 @@ class Listeners : public ::testing::Test {
   // A moving entity: a kinematic body whose collider sits on a child object.
   engine::SceneObject& MakeMover(Entity e, engine::Vec3 at) {
     engine::SceneObject& mover = engine.CreateObject("mover");
-    mover.GetTransform().localPosition = at;
+    mover.GetTransform().SetLocalPosition(at);
     auto& body = mover.AddComponent<Rigidbody>();
     body.isKinematic = true;
     body.useGravity = false;
@@ -173,7 +173,7 @@ TEST_F(Listeners, ScaledRadiusUsesTheLargestAbsoluteScaleAndNeverReachesZero) {
   engine::SceneObject& object = engine.CreateObject("ball");
   auto& sphere = object.AddComponent<SphereCollider>();
   sphere.radius = 0.5f;
-  object.GetTransform().localScale = {1, -3, 2};
+  object.GetTransform().SetLocalScale({1, -3, 2});
   EXPECT_FLOAT_EQ(PhysicsExtensions::GetScaledRadius(sphere), 1.5f);
   sphere.radius = 0;
   EXPECT_FLOAT_EQ(PhysicsExtensions::GetScaledRadius(sphere), 1e-5f);
@@ -255,7 +255,7 @@ class Contacts : public ::testing::Test {
   // A static wall whose face towards -x is at x = 2.5; its collider and listener sit on a child.
   Entity Wall() {
     engine::SceneObject& wall = engine.CreateObject("wall");
-    wall.GetTransform().localPosition = {3, 0, 0};
+    wall.GetTransform().SetLocalPosition({3, 0, 0});
     engine::SceneObject& stone = engine.CreateObject("stone");
     stone.GetTransform().SetParent(&wall.GetTransform(), false);
     wallCollider = &stone.AddComponent<BoxCollider>();
@@ -265,7 +265,7 @@ class Contacts : public ::testing::Test {
   // A ball flying along +x at 10 m/s (0.2 m a physics step), like a projectile.
   Entity Ball(engine::Vec3 at) {
     engine::SceneObject& ball = engine.CreateObject("ball");
-    ball.GetTransform().localPosition = at;
+    ball.GetTransform().SetLocalPosition(at);
     auto& body = ball.AddComponent<Rigidbody>();
     body.useGravity = false;
     body.velocity = {10, 0, 0};

@@ -28,7 +28,7 @@ Health::Health(float maxHealth, engine::ui::Slider* slider, bool hideHealthBarOn
       _animateOnZeroHealth(animateOnZeroHealth),
       MaxHealth(maxHealth),
       HealthBar(slider) {
-  if (slider != nullptr) _healthBarScale = slider->Owner().GetTransform().localScale;
+  if (slider != nullptr) _healthBarScale = slider->Owner().GetTransform().LocalScale();
   SetCurrentHealth(maxHealth);
 }
 
@@ -96,7 +96,7 @@ void Health::StartZeroHealthPulse() {
   pulse.Append(engine::tween::ScaleTo(runner, transform, rest, kBarAnimationDuration).From(grown));
   engine::Ref<engine::ui::Slider> slider(bar);
   pulse.SetLoops(-1).SetOwner(bar).OnComplete([slider, rest] {
-    if (slider) slider->Owner().GetTransform().localScale = rest;
+    if (slider) slider->Owner().GetTransform().SetLocalScale(rest);
   });
   _zeroHealthTween = pulse;
 }
@@ -104,7 +104,7 @@ void Health::StartZeroHealthPulse() {
 void Health::StopZeroHealthPulse() {
   if (!_zeroHealthTween.IsPlaying()) return;
   _zeroHealthTween.Kill(true);
-  if (engine::ui::Slider* bar = HealthBar.Get()) bar->Owner().GetTransform().localScale = _healthBarScale;
+  if (engine::ui::Slider* bar = HealthBar.Get()) bar->Owner().GetTransform().SetLocalScale(_healthBarScale);
 }
 
 }  // namespace mh

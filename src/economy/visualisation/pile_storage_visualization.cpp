@@ -50,7 +50,7 @@ PileStorageCell* PileResourceStorageVisualizationComponent::CreateCell() {
   transform.SetParent(&base->GetTransform(), false);
   transform.SetPosition(base->GetTransform().Position() +
                         engine::Vec3::Up() * (static_cast<float>(_nextIdxOnPile) * itemsOnPileYOffset));
-  transform.localRotation = engine::Quat::Identity();
+  transform.SetLocalRotation(engine::Quat::Identity());
 
   auto cell = std::make_unique<PileStorageCell>();
   cell->PileId = _nextPileId;

@@ -244,23 +244,27 @@ void Animator::ApplyPose() {
     SceneObject* object = binding.object.Get();
     if (!object) continue;
     Transform& transform = object->GetTransform();
+    Vec3 position = transform.LocalPosition();
+    Vec3 scale = transform.LocalScale();
     for (int axis = 0; axis < 3; ++axis) {
       if (int c = binding.curves[static_cast<int>(CurveTarget::LocalPositionX) + axis]; c >= 0)
-        Axis(transform.localPosition, axis) = value(c);
+        Axis(position, axis) = value(c);
       if (int c = binding.curves[static_cast<int>(CurveTarget::LocalScaleX) + axis]; c >= 0)
-        Axis(transform.localScale, axis) = value(c);
+        Axis(scale, axis) = value(c);
     }
+    transform.SetLocalPosition(position);
+    transform.SetLocalScale(scale);
     if (!binding.rotates) continue;
     // Someone else may have turned the object since: then its current angles are the base.
-    Vec3 euler = binding.hasWritten && transform.localRotation == binding.written
+    Vec3 euler = binding.hasWritten && transform.LocalRotation() == binding.written
                      ? binding.euler
-                     : transform.localRotation.EulerAngles();
+                     : transform.LocalRotation().EulerAngles();
     for (int axis = 0; axis < 3; ++axis)
       if (int c = binding.curves[static_cast<int>(CurveTarget::LocalEulerX) + axis]; c >= 0)
         Axis(euler, axis) = value(c);
-    transform.localRotation = Quat::Euler(euler);
+    transform.SetLocalRotation(Quat::Euler(euler));
     binding.euler = euler;
-    binding.written = transform.localRotation;
+    binding.written = transform.LocalRotation();
     binding.hasWritten = true;
   }
   for (const auto& [slot, curve] : _channelCurves) _channels[static_cast<std::size_t>(slot)].second = value(curve);

@@ -144,15 +144,19 @@ std::vector<SceneObject*> Build(Engine& engine, std::shared_ptr<const json> docu
       }
       Vec3 euler;
       Transform& t = object.GetTransform();
-      reader.Vector3("position", t.localPosition);
+      Vec3 position = t.LocalPosition();
+      reader.Vector3("position", position);
+      t.SetLocalPosition(position);
       reader.Vector3("rotation", euler);
-      t.localRotation = Quat::Euler(euler);
+      t.SetLocalRotation(Quat::Euler(euler));
       if (auto s = node.find("scale"); s != node.end() && s->is_number()) {
         reader.Skip("scale");
         float k = s->get<float>();
-        t.localScale = {k, k, k};
+        t.SetLocalScale({k, k, k});
       } else {
-        reader.Vector3("scale", t.localScale);
+        Vec3 scale = t.LocalScale();
+        reader.Vector3("scale", scale);
+        t.SetLocalScale(scale);
       }
       reader.Finish();
       object.SetActive(active);

@@ -1,10 +1,60 @@
 #include "platform/scene/transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/scene/scene_object.h"
 
 namespace engine {
+
+namespace {
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
+void Transform::SetLocalPosition(Vec3 position) {
+  if (SameBits(position, _localPosition)) return;
+  _localPosition = position;
+  MarkStale();
+}
+
+void Transform::SetLocalRotation(Quat rotation) {
+  if (SameBits(rotation, _localRotation)) return;
+  _localRotation = rotation;
+  MarkStale();
+}
+
+void Transform::SetLocalScale(Vec3 scale) {
+  if (SameBits(scale, _localScale)) return;
+  _localScale = scale;
+  MarkStale();
+}
+
+void Transform::MarkStale() {
+  if (_stale) return;
+  _stale = true;
+  ++_stamp;
+  for (Transform* child : _children) child->MarkStale();
+}
+
+void Transform::Recompute() const {
+  // The same operations, in the same order, as composing the chain from the root on every read.
+  if (_parent) {
+    const Transform& p = _parent->Fresh();
+    _world = p._world * LocalMatrix();
+    _worldPosition = p._world.MultiplyPoint(_localPosition);
+    _worldRotation = p._worldRotation * _localRotation;
+    _worldScale = Scale(p._worldScale, _localScale);
+  } else {
+    _world = LocalMatrix();
+    _worldPosition = _localPosition;
+    _worldRotation = _localRotation;
+    _worldScale = _localScale;
+  }
+  _stale = false;
+}
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent == _parent) return;
@@ -16,12 +66,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   DetachFromParent();
   _parent = parent;
   if (parent) parent->_children.push_back(this);
+  MarkStale();
   if (worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);
     Vec3 ps = parent ? parent->LossyScale() : Vec3::One();
-    localScale = {ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
-                  ps.z != 0 ? worldScale.z / ps.z : 0};
+    SetLocalScale({ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
+                   ps.z != 0 ? worldScale.z / ps.z : 0});
   }
   _owner->OnParentChanged();
 }
@@ -47,23 +98,13 @@ void Transform::SetSiblingIndex(int index) {
   siblings.insert(siblings.begin() + index, this);
 }
 
-Mat4 Transform::LocalToWorld() const { return _parent ? _parent->LocalToWorld() * LocalMatrix() : LocalMatrix(); }
-
-Vec3 Transform::Position() const {
-  return _parent ? _parent->LocalToWorld().MultiplyPoint(localPosition) : localPosition;
-}
-
 void Transform::SetPosition(Vec3 world) {
-  localPosition = _parent ? _parent->LocalToWorld().Inverse().MultiplyPoint(world) : world;
+  SetLocalPosition(_parent ? _parent->LocalToWorld().Inverse().MultiplyPoint(world) : world);
 }
-
-Quat Transform::Rotation() const { return _parent ? _parent->Rotation() * localRotation : localRotation; }
 
 void Transform::SetRotation(Quat world) {
-  localRotation = _parent ? (_parent->Rotation().Inverse() * world).Normalized() : world;
+  SetLocalRotation(_parent ? (_parent->Rotation().Inverse() * world).Normalized() : world);
 }
-
-Vec3 Transform::LossyScale() const { return _parent ? Scale(_parent->LossyScale(), localScale) : localScale; }
 
 Transform* Transform::Find(std::string_view path) const {
   const Transform* current = this;

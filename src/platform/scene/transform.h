@@ -2,8 +2,14 @@
 // The transform of a scene object: local position, rotation and scale under a parent, and the
 // world values derived from them.
 // - Children keep a sibling order (the order they were attached in, changeable).
-// - World matrices are computed on request from the chain of parents; nothing is cached, so a
-//   change anywhere up the chain is always seen.
+// - World values (matrix, position, rotation, lossy scale) are cached. Every change goes through
+//   a setter, which marks the object and all its descendants stale (so does re-parenting); a stale
+//   object recomputes from its parent on the next read, with the same arithmetic as computing the
+//   whole chain afresh, so cached and fresh values are bit-identical.
+// - ChangeStamp() grows whenever the world pose may have changed (the object went stale), so a
+//   cache of something derived from the pose (a collider's shape) can tell it is still good.
+//   Setting a value bit-identical to the current one changes nothing.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -21,9 +27,12 @@ class Transform {
 
   [[nodiscard]] SceneObject& Object() const { return *_owner; }
 
-  Vec3 localPosition;
-  Quat localRotation;
-  Vec3 localScale = Vec3::One();
+  [[nodiscard]] const Vec3& LocalPosition() const { return _localPosition; }
+  [[nodiscard]] const Quat& LocalRotation() const { return _localRotation; }
+  [[nodiscard]] const Vec3& LocalScale() const { return _localScale; }
+  void SetLocalPosition(Vec3 position);
+  void SetLocalRotation(Quat rotation);
+  void SetLocalScale(Vec3 scale);
 
   [[nodiscard]] Transform* Parent() const { return _parent; }
   // Attaches under `parent` (null: to the scene root). With `worldPositionStays` the world pose is
@@ -33,17 +42,19 @@ class Transform {
   [[nodiscard]] int SiblingIndex() const;
   void SetSiblingIndex(int index);
 
-  [[nodiscard]] Mat4 LocalMatrix() const { return Mat4::TRS(localPosition, localRotation, localScale); }
-  [[nodiscard]] Mat4 LocalToWorld() const;
-  [[nodiscard]] Vec3 Position() const;
+  [[nodiscard]] Mat4 LocalMatrix() const { return Mat4::TRS(_localPosition, _localRotation, _localScale); }
+  [[nodiscard]] const Mat4& LocalToWorld() const { return Fresh()._world; }
+  [[nodiscard]] Vec3 Position() const { return Fresh()._worldPosition; }
   void SetPosition(Vec3 world);
-  [[nodiscard]] Quat Rotation() const;
+  [[nodiscard]] Quat Rotation() const { return Fresh()._worldRotation; }
   void SetRotation(Quat world);
   // World scale as the product of the local scales up the chain (ignores skew).
-  [[nodiscard]] Vec3 LossyScale() const;
+  [[nodiscard]] Vec3 LossyScale() const { return Fresh()._worldScale; }
   [[nodiscard]] Vec3 Forward() const { return Rotation() * Vec3::Forward(); }
   [[nodiscard]] Vec3 Right() const { return Rotation() * Vec3::Right(); }
   [[nodiscard]] Vec3 Up() const { return Rotation() * Vec3::Up(); }
+
+  [[nodiscard]] std::uint32_t ChangeStamp() const { return _stamp; }
 
   // A descendant by a "/"-separated path of names ("Camp/Gate"), or null.
   [[nodiscard]] Transform* Find(std::string_view path) const;
@@ -53,10 +64,28 @@ class Transform {
   friend class SceneObject;
   friend class Engine;
   void DetachFromParent();
+  // Marks this object and its descendants stale. A stale object's descendants are all stale
+  // already, so the walk stops there.
+  void MarkStale();
+  const Transform& Fresh() const {
+    if (_stale) Recompute();
+    return *this;
+  }
+  void Recompute() const;
 
   SceneObject* _owner;
   Transform* _parent = nullptr;
   std::vector<Transform*> _children;
+  Vec3 _localPosition;
+  Quat _localRotation;
+  Vec3 _localScale = Vec3::One();
+
+  mutable bool _stale = true;
+  std::uint32_t _stamp = 1;
+  mutable Mat4 _world;
+  mutable Vec3 _worldPosition;
+  mutable Quat _worldRotation;
+  mutable Vec3 _worldScale = Vec3::One();
 };
 
 }  // namespace engine

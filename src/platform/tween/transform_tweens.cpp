@@ -9,16 +9,16 @@ namespace engine::tween {
 namespace {
 
 std::function<Vec3()> GetScale(Transform* t) {
-  return [t] { return t->localScale; };
+  return [t] { return t->LocalScale(); };
 }
 std::function<void(Vec3)> SetScale(Transform* t) {
-  return [t](Vec3 v) { t->localScale = v; };
+  return [t](Vec3 v) { t->SetLocalScale(v); };
 }
 std::function<Vec3()> GetLocalPosition(Transform* t) {
-  return [t] { return t->localPosition; };
+  return [t] { return t->LocalPosition(); };
 }
 std::function<void(Vec3)> SetLocalPosition(Transform* t) {
-  return [t](Vec3 v) { t->localPosition = v; };
+  return [t](Vec3 v) { t->SetLocalPosition(v); };
 }
 
 TweenHandle Owned(TweenHandle handle, Transform& transform) {

@@ -27,7 +27,7 @@ class HealthTest : public ::testing::Test {
 
   engine::ui::Slider& NewBar(bool withGroup = false) {
     engine::SceneObject& object = engine.CreateObject("HealthBar");
-    object.GetTransform().localScale = {2, 1, 1};
+    object.GetTransform().SetLocalScale({2, 1, 1});
     if (withGroup) object.AddComponent<engine::ui::CanvasGroup>();
     return object.AddComponent<engine::ui::Slider>();
   }
@@ -153,18 +153,18 @@ TEST_F(HealthTest, BarPulsesWhileHealthIsZeroAndRestsWhenHealed) {
   EXPECT_FALSE(health._zeroHealthTween.IsActive());
   health.SetCurrentHealth(0);
   Frames(12);  // 0.2 s: the top of the pulse
-  EXPECT_NEAR(bar.Owner().GetTransform().localScale.x, 2.1f, 1e-4);
-  EXPECT_NEAR(bar.Owner().GetTransform().localScale.y, 1.1f, 1e-4);
+  EXPECT_NEAR(bar.Owner().GetTransform().LocalScale().x, 2.1f, 1e-4);
+  EXPECT_NEAR(bar.Owner().GetTransform().LocalScale().y, 1.1f, 1e-4);
   Frames(6);
   EXPECT_TRUE(health._zeroHealthTween.IsPlaying());  // loops without end
-  EXPECT_GT(bar.Owner().GetTransform().localScale.x, 2.f);
+  EXPECT_GT(bar.Owner().GetTransform().LocalScale().x, 2.f);
 
   health.SetCurrentHealth(3);
   EXPECT_FALSE(health._zeroHealthTween.IsActive());
-  EXPECT_EQ(bar.Owner().GetTransform().localScale.x, 2.f);
-  EXPECT_EQ(bar.Owner().GetTransform().localScale.y, 1.f);
+  EXPECT_EQ(bar.Owner().GetTransform().LocalScale().x, 2.f);
+  EXPECT_EQ(bar.Owner().GetTransform().LocalScale().y, 1.f);
   Frames(30);
-  EXPECT_EQ(bar.Owner().GetTransform().localScale.x, 2.f);
+  EXPECT_EQ(bar.Owner().GetTransform().LocalScale().x, 2.f);
 }
 
 TEST_F(HealthTest, WithoutBarHealthIsOnlyClamped) {

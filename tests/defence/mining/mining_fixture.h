@@ -77,7 +77,7 @@ class MiningWorld : public economy_test::GameFrameWorld {
   engine::SceneObject& Object(const char* name, engine::Vec3 at, engine::SceneObject* parent = nullptr) {
     engine::SceneObject& object = engine.CreateObject(name);
     if (parent) object.GetTransform().SetParent(&parent->GetTransform(), false);
-    object.GetTransform().localPosition = at;
+    object.GetTransform().SetLocalPosition(at);
     return object;
   }
   void View(Entity e, engine::SceneObject& object) {
@@ -166,7 +166,7 @@ class MiningWorld : public economy_test::GameFrameWorld {
   }
 
   void Face(Entity miner, float yawDegrees) {
-    world.Get<SceneView>(miner).SceneTransform->localRotation = engine::Quat::AngleAxis(yawDegrees, {0, 1, 0});
+    world.Get<SceneView>(miner).SceneTransform->SetLocalRotation(engine::Quat::AngleAxis(yawDegrees, {0, 1, 0}));
   }
   [[nodiscard]] float HealthOf(Entity deposit) { return world.Get<Health>(deposit).CurrentHealth(); }
   [[nodiscard]] InventoryComponent& InventoryOf(Entity e) { return *world.Get<ResourceInventory>(e).InventoryComponent; }

@@ -34,7 +34,7 @@ TEST_P(AggroCone, HoldsWhatIsNearOnTheGroundAndWithinHalfTheConeAhead) {
   config.employeeAggroRange = 3;
   config.employeeAggroConeSizeInDegrees = 90;
   engine::SceneObject& miner = engine.CreateObject("miner");
-  miner.GetTransform().localRotation = engine::Quat::AngleAxis(GetParam().yaw, {0, 1, 0});
+  miner.GetTransform().SetLocalRotation(engine::Quat::AngleAxis(GetParam().yaw, {0, 1, 0}));
   EXPECT_EQ(MiningUtils::IsInAggroCone(GetParam().deposit, miner.GetTransform(), config, false), GetParam().inside)
       << GetParam().name;
 }
@@ -181,7 +181,7 @@ TEST_F(Mine, AHitPunchesTheDepositAndPlaysItsEffectWithTheEffectsBelowIt) {
   EXPECT_TRUE(effect.IsAlive());
   EXPECT_TRUE(dust.IsAlive()) << "played with its parent";
   engine.Frame(0.05f);
-  EXPECT_NE(world.Get<SceneView>(deposit).SceneTransform->localScale.x, 1.f) << "the punch is running";
+  EXPECT_NE(world.Get<SceneView>(deposit).SceneTransform->LocalScale().x, 1.f) << "the punch is running";
 }
 
 TEST_F(Mine, AHitPastTwoStageBoundariesDropsTheUnitsOfBoth) {

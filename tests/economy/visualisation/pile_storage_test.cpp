@@ -21,7 +21,7 @@ class Piles : public ::testing::Test {
     for (int i = 0; i < 3; ++i) {
       engine::SceneObject& base = engine.CreateObject("Base" + std::to_string(i));
       base.GetTransform().SetParent(&shelf.GetTransform(), false);
-      base.GetTransform().localPosition = {static_cast<float>(i), 0, 0};
+      base.GetTransform().SetLocalPosition({static_cast<float>(i), 0, 0});
       visualization->piles.emplace_back(&base);
     }
     visualization->itemsOnPileYOffset = 0.25f;

@@ -104,7 +104,7 @@ class ZoneWorld : public ::testing::Test {
 
   engine::SceneObject& Object(const char* name, engine::Vec3 at) {
     engine::SceneObject& object = engine.CreateObject(name);
-    object.GetTransform().localPosition = at;
+    object.GetTransform().SetLocalPosition(at);
     return object;
   }
   void View(Entity e, engine::SceneObject& object) {
@@ -161,7 +161,7 @@ class ZoneWorld : public ::testing::Test {
     interactorObjects[e] = &object;
     return e;
   }
-  void MoveTo(Entity e, engine::Vec3 at) { interactorObjects.at(e)->GetTransform().localPosition = at; }
+  void MoveTo(Entity e, engine::Vec3 at) { interactorObjects.at(e)->GetTransform().SetLocalPosition(at); }
 
   // An inventory on the entity, bound without a scene spawn.
   InventoryComponent& Inventory(Entity e, std::vector<int> storable, int capacity = -1) {

@@ -35,9 +35,9 @@ TEST_F(AnimatorParametersTest, UnscaledAnimatorsRunWhileGameTimeIsFrozen) {
   scene.engine.GetTime().timeScale = 0;  // the pause menu opens
   scene.Frames(3, kStep);
   EXPECT_FLOAT_EQ(game.NormalizedTime(), 2 * kStep);
-  EXPECT_FLOAT_EQ(game.GetTransform().localPosition.x, 2 * kStep);
+  EXPECT_FLOAT_EQ(game.GetTransform().LocalPosition().x, 2 * kStep);
   EXPECT_FLOAT_EQ(ui.NormalizedTime(), 5 * kStep);
-  EXPECT_FLOAT_EQ(ui.GetTransform().localPosition.x, 5 * kStep);
+  EXPECT_FLOAT_EQ(ui.GetTransform().LocalPosition().x, 5 * kStep);
 
   scene.engine.GetTime().timeScale = 0.5f;  // slow motion reaches game animators only
   scene.Frames(2, kStep);
@@ -51,10 +51,10 @@ TEST_F(AnimatorParametersTest, ADisabledAnimatorHoldsItsPose) {
   animator.SetEnabled(false);
   scene.Frames(3, kStep);
   EXPECT_FLOAT_EQ(animator.NormalizedTime(), 2 * kStep);
-  EXPECT_FLOAT_EQ(animator.GetTransform().localPosition.x, 2 * kStep);
+  EXPECT_FLOAT_EQ(animator.GetTransform().LocalPosition().x, 2 * kStep);
   animator.SetEnabled(true);
   scene.engine.Frame(kStep);
-  EXPECT_FLOAT_EQ(animator.GetTransform().localPosition.x, 3 * kStep);
+  EXPECT_FLOAT_EQ(animator.GetTransform().LocalPosition().x, 3 * kStep);
 }
 
 TEST_F(AnimatorParametersTest, UnknownNamesWarnOncePerNameAndChangeNothing) {

@@ -101,7 +101,7 @@ TEST_F(TransitionsTest, ANewStateStartsAtTimeZeroAndRunsAtItsOwnSpeed) {
   scene.engine.Frame(kStep);
   ASSERT_EQ(animator.CurrentStateName(), "Walk");
   EXPECT_EQ(animator.NormalizedTime(), 0);
-  EXPECT_EQ(animator.GetTransform().localPosition.x, 0) << "the new state's pose at its start";
+  EXPECT_EQ(animator.GetTransform().LocalPosition().x, 0) << "the new state's pose at its start";
   scene.Frames(2, kStep);
   EXPECT_FLOAT_EQ(animator.NormalizedTime(), 2 * kStep * 2) << "Walk plays at speed 2";
   animator.speed = 0.5f;
@@ -149,13 +149,13 @@ TEST_F(TransitionsTest, AnExitTimeTransitionWaitsForItsNormalisedTime) {
   for (int frame = 1; frame <= 3; ++frame) {
     scene.engine.Frame(kStep);
     EXPECT_EQ(animator.CurrentStateName(), "Shoot") << "frame " << frame;
-    EXPECT_FLOAT_EQ(animator.GetTransform().localScale.x, 1 + 0.25f * static_cast<float>(frame)) << "frame " << frame;
+    EXPECT_FLOAT_EQ(animator.GetTransform().LocalScale().x, 1 + 0.25f * static_cast<float>(frame)) << "frame " << frame;
   }
   scene.engine.Frame(kStep);
   EXPECT_EQ(animator.CurrentStateName(), "Idle");
   EXPECT_EQ(animator.NormalizedTime(), 0);
   // Idle does not drive the scale: it keeps the end of Shoot, which was posed before leaving.
-  EXPECT_EQ(animator.GetTransform().localScale.x, 2);
+  EXPECT_EQ(animator.GetTransform().LocalScale().x, 2);
 }
 
 TEST_F(TransitionsTest, AnyStateTransitionsComeFirst) {

@@ -42,14 +42,14 @@ TEST(ClipPlaybackTest, AChildScaleFollowsTheKeyframesAndHoldsTheEnd) {
       scene.engine.Frame(kStep);
       time += kStep;
     }
-    EXPECT_FLOAT_EQ(arm.GetTransform().localScale.y, c.scaleY) << "at " << c.time;
+    EXPECT_FLOAT_EQ(arm.GetTransform().LocalScale().y, c.scaleY) << "at " << c.time;
     EXPECT_FLOAT_EQ(animator.NormalizedTime(), c.time) << "at " << c.time;
   }
   // Only the driven property of the driven object moved.
-  EXPECT_EQ(arm.GetTransform().localScale.x, 1);
-  EXPECT_EQ(arm.GetTransform().localScale.z, 1);
-  EXPECT_EQ(body.GetTransform().localScale, Vec3::One());
-  EXPECT_EQ(animator.GetTransform().localScale, Vec3::One());
+  EXPECT_EQ(arm.GetTransform().LocalScale().x, 1);
+  EXPECT_EQ(arm.GetTransform().LocalScale().z, 1);
+  EXPECT_EQ(body.GetTransform().LocalScale(), Vec3::One());
+  EXPECT_EQ(animator.GetTransform().LocalScale(), Vec3::One());
 }
 
 TEST(ClipPlaybackTest, ALoopingClipWrapsAndCountsPassesInNormalisedTime) {
@@ -72,7 +72,7 @@ TEST(ClipPlaybackTest, ALoopingClipWrapsAndCountsPassesInNormalisedTime) {
   for (const Case& c : cases) {
     scene.Frames(c.frames - done, kStep);
     done = c.frames;
-    EXPECT_FLOAT_EQ(transform.localPosition.x, c.x) << "after " << c.frames << " frames";
+    EXPECT_FLOAT_EQ(transform.LocalPosition().x, c.x) << "after " << c.frames << " frames";
     EXPECT_FLOAT_EQ(animator.NormalizedTime(), c.normalized) << "after " << c.frames << " frames";
   }
 }
@@ -89,7 +89,7 @@ TEST(ClipPlaybackTest, PlayJumpsToANormalisedTimeOfAState) {
   Animator& animator = scene.MakeAnimated("Panel", "anim/panel.json");
   scene.Frames(3, kStep);
   EXPECT_EQ(animator.CurrentStateName(), "Rest");
-  EXPECT_EQ(animator.GetTransform().localPosition.y, -5);
+  EXPECT_EQ(animator.GetTransform().LocalPosition().y, -5);
 
   for (float normalized : {0.5f, 0.25f, 0.75f, 0.f}) {
     animator.Play("Slide", 0, normalized);
@@ -98,7 +98,7 @@ TEST(ClipPlaybackTest, PlayJumpsToANormalisedTimeOfAState) {
     scene.engine.Frame(kStep);  // the state goes on from there
     float expected = normalized + kStep / 2;
     EXPECT_FLOAT_EQ(animator.NormalizedTime(), expected) << normalized;
-    EXPECT_FLOAT_EQ(animator.GetTransform().localPosition.y, 100 * expected) << normalized;
+    EXPECT_FLOAT_EQ(animator.GetTransform().LocalPosition().y, 100 * expected) << normalized;
   }
 }
 
@@ -108,15 +108,15 @@ TEST(ClipPlaybackTest, EulerCurvesTurnPastNinetyDegreesAndKeepTheOtherAxes) {
     {"property": "localEulerAngles.x", "keys": [{"time": 0, "value": 0}, {"time": 1, "value": 180}]}]})");
   scene.assets.Write("anim/flip_controller.json", SingleStateController("anim/flip.json"));
   Animator& animator = scene.MakeAnimated("Coin", "anim/flip_controller.json");
-  animator.GetTransform().localRotation = Quat::Euler({0, 30, 0});
+  animator.GetTransform().SetLocalRotation(Quat::Euler({0, 30, 0}));
 
   for (int frame = 1; frame <= 8; ++frame) {
     scene.engine.Frame(kStep);
     Quat expected = Quat::Euler({180 * kStep * static_cast<float>(frame), 30, 0});
-    Vec3 got = animator.GetTransform().localRotation * Vec3::Forward();
+    Vec3 got = animator.GetTransform().LocalRotation() * Vec3::Forward();
     Vec3 want = expected * Vec3::Forward();
     EXPECT_NEAR(Distance(got, want), 0, 1e-4f) << "frame " << frame;
-    Vec3 gotUp = animator.GetTransform().localRotation * Vec3::Up();
+    Vec3 gotUp = animator.GetTransform().LocalRotation() * Vec3::Up();
     EXPECT_NEAR(Distance(gotUp, expected * Vec3::Up()), 0, 1e-4f) << "frame " << frame;
   }
 }
@@ -178,7 +178,7 @@ TEST(ClipPlaybackTest, AMissingChildPathWarnsOnceAndTheRestStillPlays) {
   Animator& animator = scene.MakeAnimated("Guard", "anim/wave_controller.json");
   scene.Frames(10, kStep);
   EXPECT_EQ(capture.Count("\"Hand\""), 1);
-  EXPECT_FLOAT_EQ(animator.GetTransform().localPosition.x, 4 * 0.25f);
+  EXPECT_FLOAT_EQ(animator.GetTransform().LocalPosition().x, 4 * 0.25f);
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ class CameraRig : public ::testing::Test {
 
   VirtualCamera& MakeVirtual(const std::string& name, Vec3 position, int priority) {
     SceneObject& object = engine.CreateObject(name);
-    object.GetTransform().localPosition = position;
+    object.GetTransform().SetLocalPosition(position);
     VirtualCamera& camera = object.AddComponent<VirtualCamera>();
     camera.priority = priority;
     return camera;
@@ -78,7 +78,7 @@ TEST_F(CameraRig, BlendStylesMoveTheMainCameraOverTheDefaultDuration) {
     from.AddComponent<VirtualCamera>().priority = 1;
     rig.Step(0.f);  // the first live camera is cut to
     SceneObject& to = local.CreateObject("To");
-    to.GetTransform().localPosition = {10, 0, 0};
+    to.GetTransform().SetLocalPosition({10, 0, 0});
     to.AddComponent<VirtualCamera>().priority = 2;
     rig.Step(0.5f);
     float quarter = main.GetTransform().Position().x / 10;
@@ -102,7 +102,7 @@ TEST_F(CameraRig, ABlendRotatesAlongTheShortestArcAndEndsOnTheTargetRotation) {
   MakeVirtual("From", {}, 1);
   brain->Step(0);
   VirtualCamera& to = MakeVirtual("To", {}, 2);
-  to.GetTransform().localRotation = Quat::Euler({0, 90, 0});
+  to.GetTransform().SetLocalRotation(Quat::Euler({0, 90, 0}));
   brain->Step(0.5f);
   EXPECT_NEAR(brain->GetTransform().Rotation().EulerAngles().y, 45, 0.05f);
   brain->Step(0.5f);
@@ -138,8 +138,8 @@ TEST_F(CameraRig, AfterAGapWithNoLiveCameraTheNextOneIsBlendedToFromWhereTheMain
 
 TEST_F(CameraRig, FollowKeepsTheOffsetInWorldAxesAndLookAtFacesTheTarget) {
   SceneObject& player = engine.CreateObject("Player");
-  player.GetTransform().localPosition = {2, 0, 5};
-  player.GetTransform().localRotation = Quat::Euler({0, 123, 0});
+  player.GetTransform().SetLocalPosition({2, 0, 5});
+  player.GetTransform().SetLocalRotation(Quat::Euler({0, 123, 0}));
   VirtualCamera& camera = MakeVirtual("Default", {}, 10);
   camera.followOffset = {0, 14, -12};
   camera.SetFollow(&player);
@@ -163,7 +163,7 @@ TEST_F(CameraRig, DampingLagsBehindAMovingTargetAndCatchesUp) {
   camera.SetFollow(&player);
   brain->Step(0.1f);  // the first update snaps
   EXPECT_NEAR(camera.GetTransform().Position().x, 0, 1e-5f);
-  player.GetTransform().localPosition = {10, 0, 0};
+  player.GetTransform().SetLocalPosition({10, 0, 0});
   brain->Step(0.5f);  // one time constant: about 63% of the way
   EXPECT_NEAR(camera.GetTransform().Position().x, 10 * (1 - std::exp(-1.f)), 1e-3f);
   for (int i = 0; i < 100; ++i) brain->Step(0.1f);
@@ -184,7 +184,7 @@ TEST_F(CameraRig, ATargetNamedInContentIsFoundOnceItExistsAndAgainAfterItIsGone)
   EXPECT_EQ(camera.Follow(), nullptr) << "inactive objects are not targets";
 
   SceneObject& player = engine.CreateObject("Player");
-  player.GetTransform().localPosition = {0, 0, -26};
+  player.GetTransform().SetLocalPosition({0, 0, -26});
   brain->Step(0.1f);
   EXPECT_EQ(camera.Follow(), &player);
   EXPECT_NEAR(camera.GetTransform().Position().z, -38, 1e-5f);
@@ -192,7 +192,7 @@ TEST_F(CameraRig, ATargetNamedInContentIsFoundOnceItExistsAndAgainAfterItIsGone)
   engine.DestroyImmediate(player);
   EXPECT_EQ(camera.Follow(), nullptr);
   SceneObject& next = engine.CreateObject("Player");
-  next.GetTransform().localPosition = {0, 0, 0};
+  next.GetTransform().SetLocalPosition({0, 0, 0});
   brain->Step(0.1f);
   EXPECT_EQ(camera.Follow(), &next) << "a respawned level's player is found again";
 }

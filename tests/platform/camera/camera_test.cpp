@@ -19,8 +19,8 @@ class CameraTest : public ::testing::Test {
 
   Camera& MakeCamera(Vec3 position, Vec3 euler, const std::string& name = "Main Camera") {
     SceneObject& object = engine.CreateObject(name);
-    object.GetTransform().localPosition = position;
-    object.GetTransform().localRotation = Quat::Euler(euler);
+    object.GetTransform().SetLocalPosition(position);
+    object.GetTransform().SetLocalRotation(Quat::Euler(euler));
     return object.AddComponent<Camera>();
   }
 

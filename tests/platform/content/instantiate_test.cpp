@@ -88,7 +88,7 @@ TEST_F(InstantiateTest, TemplateCopiesReferToThemselves) {
     EXPECT_EQ(h.marker.Get(), scout.GetComponent<Marker>());
     EXPECT_EQ(scout.GetComponent<Holder>()->object.Get(), &leader);
     EXPECT_EQ(mule.GetComponent<Holder>()->marker.Get(), scout.GetComponent<Marker>()) << "across roots of one copy";
-    EXPECT_EQ(banner.GetTransform().localPosition, (engine::Vec3{0, 2, 0}));
+    EXPECT_EQ(banner.GetTransform().LocalPosition(), (engine::Vec3{0, 2, 0}));
   }
   EXPECT_NE(first[0], second[0]);
   EXPECT_NE(first[0]->GetComponent<Holder>()->object.Get(), second[0]->GetComponent<Holder>()->object.Get());
@@ -100,7 +100,7 @@ TEST_F(InstantiateTest, TemplateCopiesReferToThemselves) {
 TEST_F(InstantiateTest, TemplateCopiesGoUnderTheGivenParentInTheActiveScene) {
   engine::Scene& scene = engine.LoadSceneNow(0);
   engine::SceneObject& anchor = engine.CreateObject("anchor");
-  anchor.GetTransform().localPosition = {10, 0, 0};
+  anchor.GetTransform().SetLocalPosition({10, 0, 0});
   std::vector<engine::SceneObject*> roots = engine.Instantiate(Squad(), &anchor.GetTransform());
   ASSERT_EQ(roots.size(), 2u);
   for (engine::SceneObject* root : roots) {
@@ -171,10 +171,10 @@ TEST_F(InstantiateTest, ACopyIsBuiltFromTheAuthoredStateNotTheCurrentOne) {
   engine.LoadSceneNow(0);
   engine::SceneObject& turret = Child(Original("base"), "turret");
   turret.GetComponent<Holder>()->count = 99;
-  turret.GetTransform().localPosition = {7, 7, 7};
+  turret.GetTransform().SetLocalPosition({7, 7, 7});
   engine::SceneObject& copy = engine.Instantiate(turret);
   EXPECT_EQ(copy.GetComponent<Holder>()->count, 3);
-  EXPECT_EQ(copy.GetTransform().localPosition, (engine::Vec3{1, 0, 0}));
+  EXPECT_EQ(copy.GetTransform().LocalPosition(), (engine::Vec3{1, 0, 0}));
 }
 
 TEST_F(InstantiateTest, ACopyUnderAParentAndOfARootObject) {

@@ -80,12 +80,12 @@ TEST_F(ObjectBuilderTest, NamesIdsAndPose) {
   ]})");
   engine::SceneObject& gate = Named("Main Gate");
   engine::Transform& t = gate.GetTransform();
-  EXPECT_EQ(t.localPosition, (engine::Vec3{1, 2, 3}));
-  engine::Vec3 f = t.localRotation * engine::Vec3::Forward();
+  EXPECT_EQ(t.LocalPosition(), (engine::Vec3{1, 2, 3}));
+  engine::Vec3 f = t.LocalRotation() * engine::Vec3::Forward();
   EXPECT_NEAR(f.x, 1, 1e-5);
   EXPECT_NEAR(f.z, 0, 1e-5);
-  EXPECT_EQ(t.localScale, (engine::Vec3{2, 2, 2})) << "a number is a uniform scale";
-  EXPECT_EQ(Named("Tower").GetTransform().localScale, (engine::Vec3{1, 3, 1}));
+  EXPECT_EQ(t.LocalScale(), (engine::Vec3{2, 2, 2})) << "a number is a uniform scale";
+  EXPECT_EQ(Named("Tower").GetTransform().LocalScale(), (engine::Vec3{1, 3, 1}));
   EXPECT_EQ(Named("post").GetComponent<Holder>()->object.Get(), &Named("Tower"))
       << "the name is the id when none is given";
   EXPECT_EQ(Named("post").GetComponent<Holder>()->any.Get(), Named("g2").GetComponent<Holder>());
@@ -95,8 +95,8 @@ TEST_F(ObjectBuilderTest, NamesIdsAndPose) {
   ASSERT_EQ(scene.RootObjects().size(), 3u);
   engine::SceneObject& anonymous = *scene.RootObjects()[2];
   EXPECT_FALSE(anonymous.Name().empty());
-  EXPECT_EQ(anonymous.GetTransform().localPosition, engine::Vec3::Zero());
-  EXPECT_EQ(anonymous.GetTransform().localScale, engine::Vec3::One());
+  EXPECT_EQ(anonymous.GetTransform().LocalPosition(), engine::Vec3::Zero());
+  EXPECT_EQ(anonymous.GetTransform().LocalScale(), engine::Vec3::One());
 }
 
 TEST_F(ObjectBuilderTest, ChildrenFollowFileOrderWhereverTheirParentIs) {

@@ -119,7 +119,7 @@ TEST_F(NavMeshSurfaceTest, SwitchingAnObstacleOffFreesItsCellsAndWalkersReplan) 
 TEST_F(NavMeshSurfaceTest, AnAuthoredShapeIsUsedWithoutACollider) {
   SceneObject& o = engine.CreateObject("marker");
   o.GetTransform().SetPosition({3, 0, 3});
-  o.GetTransform().localScale = {2, 2, 2};
+  o.GetTransform().SetLocalScale({2, 2, 2});
   auto& obstacle = o.AddComponent<NavMeshObstacle>();
   EXPECT_FALSE(obstacle.Standing()) << "no collider to take a shape from";
   obstacle.useCollider = false;

@@ -78,8 +78,8 @@ TEST(ColliderBoundsTest, BoundsFollowRotationScaleAndCenter) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SceneObject& o = scene.Object(c.name, c.position);
-    o.GetTransform().localRotation = Quat::Euler(c.eulerDegrees);
-    o.GetTransform().localScale = c.scale;
+    o.GetTransform().SetLocalRotation(Quat::Euler(c.eulerDegrees));
+    o.GetTransform().SetLocalScale(c.scale);
     Aabb bounds = c.make(o).Bounds();
     ExpectNear(bounds.Center(), c.center, "center");
     ExpectNear(bounds.Extents(), c.extents, "extents");
@@ -91,11 +91,11 @@ TEST(ColliderBoundsTest, BoundsFollowRotationScaleAndCenter) {
 TEST(ColliderBoundsTest, ChildCollidersTakeTheirParentsPoseAndScale) {
   PhysicsScene scene;
   SceneObject& parent = scene.Object("parent", {10, 0, 0});
-  parent.GetTransform().localScale = {2, 2, 2};
-  parent.GetTransform().localRotation = Quat::Euler({0, 90, 0});
+  parent.GetTransform().SetLocalScale({2, 2, 2});
+  parent.GetTransform().SetLocalRotation(Quat::Euler({0, 90, 0}));
   SceneObject& child = scene.Object("child");
   child.GetTransform().SetParent(&parent.GetTransform(), false);
-  child.GetTransform().localPosition = {1, 0, 0};  // 2 m out along the parent's x, which is world -z
+  child.GetTransform().SetLocalPosition({1, 0, 0});  // 2 m out along the parent's x, which is world -z
   auto& box = child.AddComponent<BoxCollider>();
   box.size = {1, 2, 3};
   Aabb bounds = box.Bounds();
@@ -103,7 +103,7 @@ TEST(ColliderBoundsTest, ChildCollidersTakeTheirParentsPoseAndScale) {
   ExpectNear(bounds.Extents(), {3, 2, 1}, "extents");
 
   // Moving the parent moves the child's bounds at once: nothing waits for a physics step.
-  parent.GetTransform().localPosition = {0, 5, 0};
+  parent.GetTransform().SetLocalPosition({0, 5, 0});
   ExpectNear(box.Bounds().Center(), {0, 5, -2}, "center after the parent moved");
 }
 

@@ -65,8 +65,8 @@ Outcome RunScriptedScene(int steps) {
   for (int i = 0; i < 12; ++i) {
     SceneObject& wall = scene.Object("wall" + std::to_string(i), {});
     wall.GetTransform().SetParent(&level.GetTransform(), false);
-    wall.GetTransform().localPosition = {random.Range(-8.f, 8.f), 0.5f, random.Range(-8.f, 8.f)};
-    wall.GetTransform().localRotation = Quat::Euler({0, random.Range(0.f, 90.f), 0});
+    wall.GetTransform().SetLocalPosition({random.Range(-8.f, 8.f), 0.5f, random.Range(-8.f, 8.f)});
+    wall.GetTransform().SetLocalRotation(Quat::Euler({0, random.Range(0.f, 90.f), 0}));
     wall.AddComponent<BoxCollider>().size = {random.Range(1.f, 3.f), 1, random.Range(0.3f, 1.f)};
     scene.Listen(wall);
   }
@@ -96,8 +96,8 @@ Outcome RunScriptedScene(int steps) {
 
   Fnv hash;
   for (int step = 0; step < steps; ++step) {
-    if (step == 40) level.GetTransform().localPosition = {0.5f, 0, -0.5f};  // carries every wall
-    if (step == 60) mover.GetTransform().localPosition = {-3, 0.5f, -3};
+    if (step == 40) level.GetTransform().SetLocalPosition({0.5f, 0, -0.5f});  // carries every wall
+    if (step == 60) mover.GetTransform().SetLocalPosition({-3, 0.5f, -3});
     if (step == 80) mover.GetComponent<BoxCollider>()->SetEnabled(false);
     if (step == 100) mover.GetComponent<BoxCollider>()->SetEnabled(true);
     if (step == 110) scene.engine->Destroy(*bodies[5]);

@@ -92,7 +92,7 @@ class PhysicsScene {
 
   SceneObject& Object(const std::string& name, Vec3 position = {}, const char* layer = "Default") {
     SceneObject& o = engine->CreateObject(name);
-    o.GetTransform().localPosition = position;
+    o.GetTransform().SetLocalPosition(position);
     o.SetLayer(engine->LayerIndex(layer));
     return o;
   }

@@ -39,7 +39,7 @@ TEST(QueriesTest, ASweepStopsWhereTheBodyWouldTouchTheWall) {
       {"box", [](SceneObject& o) { o.AddComponent<BoxCollider>(); }, 4.5f - 0.5f},
       {"box turned 45 degrees",
        [](SceneObject& o) {
-         o.GetTransform().localRotation = Quat::Euler({0, 45, 0});
+         o.GetTransform().SetLocalRotation(Quat::Euler({0, 45, 0}));
          o.AddComponent<BoxCollider>();
        },
        4.5f - 0.5f * r2},
@@ -56,7 +56,7 @@ TEST(QueriesTest, ASweepStopsWhereTheBodyWouldTouchTheWall) {
          o.AddComponent<SphereCollider>().radius = 0.5f;
          SceneObject& nose = o.GetEngine().CreateObject("nose");
          nose.GetTransform().SetParent(&o.GetTransform(), false);
-         nose.GetTransform().localPosition = {1, 0, 0};
+         nose.GetTransform().SetLocalPosition({1, 0, 0});
          nose.AddComponent<SphereCollider>().radius = 0.2f;
        },
        4.5f - 1.2f},

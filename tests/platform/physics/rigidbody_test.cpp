@@ -158,7 +158,7 @@ TEST(RigidbodyTest, KinematicBodiesReportTheVelocityOfTheirLastMove) {
        [](SceneObject& o, Rigidbody& rb) { rb.MovePosition(o.GetTransform().Position() + Vec3{0.1f, 0, 0.05f}); },
        {5, 0, 2.5f}, {}},
       {"transform set by code",
-       [](SceneObject& o, Rigidbody&) { o.GetTransform().localPosition += Vec3{0, -0.02f, 0}; }, {0, -1, 0}, {}},
+       [](SceneObject& o, Rigidbody&) { o.GetTransform().SetLocalPosition(o.GetTransform().LocalPosition() + Vec3{0, -0.02f, 0}); }, {0, -1, 0}, {}},
       {"MoveRotation, a degree a step about y",
        [](SceneObject& o, Rigidbody& rb) {
          rb.MoveRotation(Quat::AngleAxis(1, {0, 1, 0}) * o.GetTransform().Rotation());
@@ -255,7 +255,7 @@ TEST(RigidbodyTest, TorquesSpinTheBodyAboutTheWorldOrItsOwnAxes) {
 
   // About its own x axis, which a quarter turn about z has pointed up the world's y.
   rb.angularVelocity = {};
-  o.GetTransform().localRotation = Quat::AngleAxis(90, {0, 0, 1});
+  o.GetTransform().SetLocalRotation(Quat::AngleAxis(90, {0, 0, 1}));
   rb.AddRelativeTorque({1, 0, 0}, ForceMode::VelocityChange);
   EXPECT_NEAR(rb.angularVelocity.x, 0, 1e-5f);
   EXPECT_NEAR(rb.angularVelocity.y, 1, 1e-5f);

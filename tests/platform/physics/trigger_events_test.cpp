@@ -92,14 +92,14 @@ TEST(TriggerEventsTest, AChildColliderOfABodyReportsToItsOwnObjectThenToTheBodys
   scene.Listen(hero);
   SceneObject& feet = scene.Object("feet", {}, "Player");
   feet.GetTransform().SetParent(&hero.GetTransform(), false);
-  feet.GetTransform().localPosition = {0, -0.5f, 0};
+  feet.GetTransform().SetLocalPosition({0, -0.5f, 0});
   auto& sphere = feet.AddComponent<SphereCollider>();
   scene.Listen(feet);
   EXPECT_EQ(sphere.attachedRigidbody(), &body);
 
   scene.Step();
   EXPECT_TRUE(scene.log.lines.empty());
-  hero.GetTransform().localPosition = {0, 0, 0};
+  hero.GetTransform().SetLocalPosition({0, 0, 0});
   scene.Step();
   EXPECT_EQ(scene.log.lines,
             (Lines{"zone: OnTriggerEnter feet", "feet: OnTriggerEnter zone", "hero: OnTriggerEnter zone"}));
@@ -126,7 +126,7 @@ TEST(TriggerEventsTest, EventsOfOneStepComeInRegistrationOrderExitsFirst) {
     ASSERT_TRUE(scene.log.lines.empty());
 
     // Into both zones in one step.
-    walker.GetTransform().localPosition = {0, 0, 0};
+    walker.GetTransform().SetLocalPosition({0, 0, 0});
     scene.Step();
     std::string a = first, b = second;
     EXPECT_EQ(scene.log.lines, (Lines{a + ": OnTriggerEnter walker", "walker: OnTriggerEnter " + a,
@@ -134,7 +134,7 @@ TEST(TriggerEventsTest, EventsOfOneStepComeInRegistrationOrderExitsFirst) {
 
     // From both to the far zone in one step: both exits, in the same order, then the enter.
     scene.log.lines.clear();
-    walker.GetTransform().localPosition = {20, 0, 0};
+    walker.GetTransform().SetLocalPosition({20, 0, 0});
     scene.Step();
     EXPECT_EQ(scene.log.lines, (Lines{a + ": OnTriggerExit walker", "walker: OnTriggerExit " + a,
                                       b + ": OnTriggerExit walker", "walker: OnTriggerExit " + b,
@@ -221,8 +221,9 @@ TEST(TriggerEventsTest, AListenerDestroyingTheOtherColliderCutsShortTheEventsTha
     scene.engine->DestroyImmediate(other.Owner());
   };
   scene.Step();
-  for (SceneObject* o : scene.engine->AllObjects()) o->GetTransform().localPosition.y = 0;
-  zone.GetTransform().localPosition.y = 0;
+  auto ground = [](Transform& t) { t.SetLocalPosition({t.LocalPosition().x, 0, t.LocalPosition().z}); };
+  for (SceneObject* o : scene.engine->AllObjects()) ground(o->GetTransform());
+  ground(zone.GetTransform());
   scene.Step();
   // "second" never entered, so it is owed no exit; "first" had entered the zone's side only.
   EXPECT_EQ(scene.log.lines, (Lines{"zone: OnTriggerEnter first", "zone: OnTriggerExit first",

@@ -14,7 +14,7 @@ namespace {
 
 ParticleSystem& MakeSystem(RenderScene& scene, Vec3 position = {0, 0, 0}) {
   SceneObject& o = scene.engine->CreateObject("effect");
-  o.GetTransform().localPosition = position;
+  o.GetTransform().SetLocalPosition(position);
   return o.AddComponent<ParticleSystem>();
 }
 

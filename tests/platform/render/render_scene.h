@@ -50,8 +50,8 @@ class RenderScene {
   // A camera at `position` looking at `target`.
   camera::Camera& MakeCamera(Vec3 position = {0, 10, -10}, Vec3 target = {0, 0, 0}) {
     SceneObject& o = engine->CreateObject("camera");
-    o.GetTransform().localPosition = position;
-    o.GetTransform().localRotation = Quat::LookRotation(target - position);
+    o.GetTransform().SetLocalPosition(position);
+    o.GetTransform().SetLocalRotation(Quat::LookRotation(target - position));
     return o.AddComponent<camera::Camera>();
   }
   RenderSettings& MakeSettings(Vec3 ambient = {0.02f, 0.02f, 0.02f}, bool withFont = true) {
@@ -64,7 +64,7 @@ class RenderScene {
   MeshRenderer& MakeShape(const std::string& name, MeshKind kind, Vec3 position, Vec3 size, Vec3 color = Vec3::One(),
                           Material* material = nullptr) {
     SceneObject& o = engine->CreateObject(name);
-    o.GetTransform().localPosition = position;
+    o.GetTransform().SetLocalPosition(position);
     auto& r = o.AddComponent<MeshRenderer>();
     r.mesh = kind;
     r.size = size;
@@ -78,7 +78,7 @@ class RenderScene {
   }
   Light& MakeLight(Vec3 position, float range, float intensity = 1, Vec3 color = Vec3::One()) {
     SceneObject& o = engine->CreateObject("light");
-    o.GetTransform().localPosition = position;
+    o.GetTransform().SetLocalPosition(position);
     auto& l = o.AddComponent<Light>();
     l.range = range;
     l.intensity = intensity;

@@ -77,7 +77,7 @@ TEST(WorldFrameTest, InstancesCarryTheirPlacementAndTintedColour) {
   Material& half = scene.LoadMaterial("half");
   MeshRenderer& r = scene.MakeShape("box", MeshKind::Box, {1, 2, 3}, {2, 4, 6}, {0.8f, 0.6f, 1}, &half);
   r.center = {0, 2, 0};
-  r.GetTransform().localScale = {2, 2, 2};
+  r.GetTransform().SetLocalScale({2, 2, 2});
   WorldFrame frame;
   BuildWorldFrame(*scene.engine, 1, frame);
   ASSERT_EQ(frame.instances.size(), 1u);

@@ -36,9 +36,9 @@ class TransformTest : public ::testing::Test {
   Transform& Make(const std::string& name, const Pose& pose, Transform* parent = nullptr) {
     Transform& t = engine.CreateObject(name).GetTransform();
     if (parent) t.SetParent(parent, false);
-    t.localPosition = pose.position;
-    t.localRotation = Quat::Euler(pose.euler);
-    t.localScale = pose.scale;
+    t.SetLocalPosition(pose.position);
+    t.SetLocalRotation(Quat::Euler(pose.euler));
+    t.SetLocalScale(pose.scale);
     return t;
   }
   std::vector<std::string> ChildNames(const Transform& t) const {
@@ -106,7 +106,7 @@ TEST_F(TransformTest, SettingTheWorldPoseOfAChildSolvesForItsLocalPose) {
   ExpectNear(child.Position(), {-4, 1, 7});
   ExpectSameRotation(child.Rotation(), Quat::Euler({10, 20, 30}));
   // The local pose is what the parent's pose maps onto that world pose.
-  ExpectNear(parent.LocalToWorld().MultiplyPoint(child.localPosition), {-4, 1, 7});
+  ExpectNear(parent.LocalToWorld().MultiplyPoint(child.LocalPosition()), {-4, 1, 7});
 }
 
 struct ReparentCase {
@@ -123,8 +123,8 @@ TEST_F(TransformTest, SetParentKeepsEitherTheWorldOrTheLocalPose) {
     const Vec3 worldBefore = child.Position();
     const Quat worldRotationBefore = child.Rotation();
     const Vec3 worldScaleBefore = child.LossyScale();
-    const Vec3 localBefore = child.localPosition;
-    const Quat localRotationBefore = child.localRotation;
+    const Vec3 localBefore = child.LocalPosition();
+    const Quat localRotationBefore = child.LocalRotation();
 
     child.SetParent(&newParent, c.worldPositionStays);
 
@@ -137,8 +137,8 @@ TEST_F(TransformTest, SetParentKeepsEitherTheWorldOrTheLocalPose) {
       ExpectSameRotation(child.Rotation(), worldRotationBefore);
       ExpectNear(child.LossyScale(), worldScaleBefore);
     } else {
-      ExpectNear(child.localPosition, localBefore);
-      ExpectSameRotation(child.localRotation, localRotationBefore);
+      ExpectNear(child.LocalPosition(), localBefore);
+      ExpectSameRotation(child.LocalRotation(), localRotationBefore);
       ExpectNear(child.Position(), newParent.LocalToWorld().MultiplyPoint(localBefore));
     }
   }
@@ -159,7 +159,7 @@ TEST_F(TransformTest, DetachingToTheRootKeepsTheWorldPoseAndMakesARootObject) {
   EXPECT_EQ(child.Parent(), nullptr);
   EXPECT_TRUE(isRoot());
   ExpectNear(child.Position(), world);
-  ExpectNear(child.localScale, {3, 3, 3});
+  ExpectNear(child.LocalScale(), {3, 3, 3});
 }
 
 TEST_F(TransformTest, SetParentRefusesToMakeACycle) {

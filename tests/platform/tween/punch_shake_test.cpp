@@ -55,19 +55,20 @@ TEST_F(PunchShakeTest, PunchesAndShakesComeBackExactlyToTheStart) {
     engine::SceneObject& obj = engine.CreateObject(c.name);
     engine::Transform& t = obj.GetTransform();
     const Vec3 start = c.scale ? Vec3{1.1f, 0.7f, 1.3f} : Vec3{0.1f, -3.3f, 7.7f};
-    (c.scale ? t.localScale : t.localPosition) = start;
+    if (c.scale) t.SetLocalScale(start);
+    else t.SetLocalPosition(start);
     TweenHandle h = c.make(Runner(), t);
     float farthest = 0;
     while (h.IsActive()) {
       Run(1);
-      const Vec3 v = c.scale ? t.localScale : t.localPosition;
+      const Vec3 v = c.scale ? t.LocalScale() : t.LocalPosition();
       const Vec3 d = v - start;
       farthest = std::max({farthest, std::abs(d.x), std::abs(d.y), std::abs(d.z)});
     }
     EXPECT_GT(farthest, c.reach * 0.2f) << "it moved";
     EXPECT_LE(farthest, c.reach * 1.0001f);
-    EXPECT_EQ(c.scale ? t.localScale : t.localPosition, start);
-    EXPECT_EQ(c.scale ? t.localPosition : t.localScale, c.scale ? Vec3{} : Vec3::One()) << "the other is untouched";
+    EXPECT_EQ(c.scale ? t.LocalScale() : t.LocalPosition(), start);
+    EXPECT_EQ(c.scale ? t.LocalPosition() : t.LocalScale(), c.scale ? Vec3{} : Vec3::One()) << "the other is untouched";
   }
 }
 

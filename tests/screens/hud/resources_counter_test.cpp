@@ -120,7 +120,7 @@ TEST_F(ResourcesCounterTest, OnlyAChangedTextShakesTheCounter) {
   EXPECT_TRUE(counter->IsShaking()) << "the template's 0 became 3";
   Frames(30);
   EXPECT_FALSE(counter->IsShaking()) << "0.2 s";
-  EXPECT_EQ(counter->CounterText()->GetTransform().localScale, (engine::Vec3{1, 1, 1})) << "ends on its scale";
+  EXPECT_EQ(counter->CounterText()->GetTransform().LocalScale(), (engine::Vec3{1, 1, 1})) << "ends on its scale";
   row.SetCounter(2, 3, Color::White(), -1, "/", false);
   EXPECT_FALSE(counter->IsShaking()) << "the same text";
   row.SetCounter(2, 4, Color::White(), -1, "/", false);

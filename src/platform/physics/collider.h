@@ -1,7 +1,8 @@
 #pragma once
 // The base of the collider components: a shape in its object's space that the physics world
 // places in world space from the object's transform (position, rotation, lossy scale) on every
-// step and every query; nothing is cached between steps, so moving the object is always seen.
+// step and every query. The transform caches its world pose and the shape is rebuilt from it each
+// time, so moving the object or changing a field is always seen.
 // - A collider takes part in physics while it is enabled and its object active: it registers with
 //   the engine's PhysicsWorld on OnEnable and leaves it on OnDisable (and so before destruction).
 //   Leaving while touching something ends those contacts at once (see PhysicsWorld).
@@ -60,6 +61,11 @@ class Collider : public Component {
   friend class PhysicsWorld;
   PhysicsWorld* _world = nullptr;
   std::uint32_t _id = 0;
+  // The attached body as last looked up, good while neither the transform's stamp (re-parenting
+  // changes it) nor the world's set of bodies has changed.
+  mutable Rigidbody* _body = nullptr;
+  mutable std::uint32_t _bodyStamp = 0;
+  mutable std::uint64_t _bodyGeneration = 0;
 };
 
 }  // namespace engine::physics

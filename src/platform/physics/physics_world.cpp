@@ -101,6 +101,7 @@ void PhysicsWorld::Register(Rigidbody& body) {
   body._fresh = true;
   _bodies.push_back(&body);
   _bodyByObject.emplace(&body.Owner(), &body);  // a second body on one object stays second
+  ++_bodyGeneration;
 }
 
 void PhysicsWorld::Unregister(Rigidbody& body) {
@@ -110,6 +111,7 @@ void PhysicsWorld::Unregister(Rigidbody& body) {
                              [](const Rigidbody* b, std::uint32_t value) { return b->_id < value; });
   if (it != _bodies.end() && *it == &body) _bodies.erase(it);
   body._id = 0;
+  ++_bodyGeneration;
   auto entry = _bodyByObject.find(&body.Owner());
   if (entry != _bodyByObject.end() && entry->second == &body) {
     _bodyByObject.erase(entry);
@@ -122,10 +124,17 @@ void PhysicsWorld::Unregister(Rigidbody& body) {
 }
 
 Rigidbody* PhysicsWorld::BodyOf(const Collider& collider) const {
-  if (_bodyByObject.empty()) return nullptr;
-  for (const Transform* t = &collider.GetTransform(); t; t = t->Parent())
-    if (auto it = _bodyByObject.find(&t->Object()); it != _bodyByObject.end()) return it->second;
-  return nullptr;
+  const Transform& transform = collider.GetTransform();
+  if (collider._bodyGeneration == _bodyGeneration && collider._bodyStamp == transform.ChangeStamp())
+    return collider._body;
+  Rigidbody* found = nullptr;
+  if (!_bodyByObject.empty())
+    for (const Transform* t = &transform; t && !found; t = t->Parent())
+      if (auto it = _bodyByObject.find(&t->Object()); it != _bodyByObject.end()) found = it->second;
+  collider._body = found;
+  collider._bodyStamp = transform.ChangeStamp();
+  collider._bodyGeneration = _bodyGeneration;
+  return found;
 }
 
 // --- the step

@@ -186,6 +186,7 @@ class PhysicsWorld {
   std::vector<Collider*> _colliders;  // by registration id
   std::vector<Rigidbody*> _bodies;    // by registration id
   std::unordered_map<const SceneObject*, Rigidbody*> _bodyByObject;  // lookups only, never walked
+  std::uint64_t _bodyGeneration = 1;  // grows whenever _bodyByObject changes
   std::uint32_t _nextColliderId = 0;
   std::uint32_t _nextBodyId = 0;
   long _steps = 0;

@@ -34,7 +34,7 @@ void Transform::SetLocalScale(Vec3 scale) {
 
 void Transform::MarkStale() {
   if (_stale) return;
-  _stale = true;
+  _stale = _matrixStale = true;
   ++_stamp;
   for (Transform* child : _children) child->MarkStale();
 }
@@ -43,17 +43,24 @@ void Transform::Recompute() const {
   // The same operations, in the same order, as composing the chain from the root on every read.
   if (_parent) {
     const Transform& p = _parent->Fresh();
-    _world = p._world * LocalMatrix();
-    _worldPosition = p._world.MultiplyPoint(_localPosition);
+    _worldPosition = _parent->LocalToWorld().MultiplyPoint(_localPosition);
     _worldRotation = p._worldRotation * _localRotation;
     _worldScale = Scale(p._worldScale, _localScale);
   } else {
-    _world = LocalMatrix();
     _worldPosition = _localPosition;
     _worldRotation = _localRotation;
     _worldScale = _localScale;
   }
   _stale = false;
+}
+
+const Mat4& Transform::LocalToWorld() const {
+  Fresh();  // a fresh matrix implies a fresh pose, so marking stale may stop at a stale pose
+  if (_matrixStale) {
+    _world = _parent ? _parent->LocalToWorld() * LocalMatrix() : LocalMatrix();
+    _matrixStale = false;
+  }
+  return _world;
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {

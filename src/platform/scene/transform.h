@@ -6,9 +6,10 @@
 //   a setter, which marks the object and all its descendants stale (so does re-parenting); a stale
 //   object recomputes from its parent on the next read, with the same arithmetic as computing the
 //   whole chain afresh, so cached and fresh values are bit-identical.
-// - ChangeStamp() grows whenever the world pose may have changed (the object went stale), so a
-//   cache of something derived from the pose (a collider's shape) can tell it is still good.
-//   Setting a value bit-identical to the current one changes nothing.
+// - ChangeStamp() grows whenever the world pose or the chain of parents may have changed, so a
+//   cache of something derived from them (a collider's attached body) can tell it is still good:
+//   reading the stamp brings the object up to date, and the next change that reaches it then
+//   grows the stamp. Setting a value bit-identical to the current one changes nothing.
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -43,7 +44,7 @@ class Transform {
   void SetSiblingIndex(int index);
 
   [[nodiscard]] Mat4 LocalMatrix() const { return Mat4::TRS(_localPosition, _localRotation, _localScale); }
-  [[nodiscard]] const Mat4& LocalToWorld() const { return Fresh()._world; }
+  [[nodiscard]] const Mat4& LocalToWorld() const;
   [[nodiscard]] Vec3 Position() const { return Fresh()._worldPosition; }
   void SetPosition(Vec3 world);
   [[nodiscard]] Quat Rotation() const { return Fresh()._worldRotation; }
@@ -54,7 +55,7 @@ class Transform {
   [[nodiscard]] Vec3 Right() const { return Rotation() * Vec3::Right(); }
   [[nodiscard]] Vec3 Up() const { return Rotation() * Vec3::Up(); }
 
-  [[nodiscard]] std::uint32_t ChangeStamp() const { return _stamp; }
+  [[nodiscard]] std::uint32_t ChangeStamp() const { return Fresh()._stamp; }
 
   // A descendant by a "/"-separated path of names ("Camp/Gate"), or null.
   [[nodiscard]] Transform* Find(std::string_view path) const;
@@ -71,7 +72,8 @@ class Transform {
     if (_stale) Recompute();
     return *this;
   }
-  void Recompute() const;
+  void Recompute() const;  // the pose; the matrix only when asked for
+
 
   SceneObject* _owner;
   Transform* _parent = nullptr;
@@ -80,7 +82,8 @@ class Transform {
   Quat _localRotation;
   Vec3 _localScale = Vec3::One();
 
-  mutable bool _stale = true;
+  mutable bool _stale = true;  // the pose; when it is, the matrix is too
+  mutable bool _matrixStale = true;
   std::uint32_t _stamp = 1;
   mutable Mat4 _world;
   mutable Vec3 _worldPosition;

@@ -196,6 +196,10 @@ BENCHMARK(BM_FallingBodiesOnGround)->Arg(100)->Unit(benchmark::kMicrosecond);
 // A defence level as the coming waves will see it: 150 static boxes (walls, rocks, pads) grouped
 // under area objects of one level root, and 50 kinematic bodies walking through it. Static
 // colliders neither move nor pair with each other, so their cost per step should be near zero.
+// Before the transforms cached their world pose and colliders their body (three walks up the
+// hierarchy and one of body lookups per collider per step), beside after, medians of three:
+//   150 static / 50 walkers: 43.2 us -> 23.7 us;  600 / 50: 138 us -> 65.4 us.
+// Static colliders are still gathered and hashed every step; that is most of what is left.
 void BM_StaticLevelWithWalkers(benchmark::State& state) {
   const int statics = static_cast<int>(state.range(0));
   const int walkers = static_cast<int>(state.range(1));

@@ -3,10 +3,12 @@
 // (the common case: read many times a frame) and with its root moved before every query (every
 // cached value below it is stale, the worst case).
 //
-// Before world values were cached (every read composed the chain), on the same machine:
-//   Unchanged/4 142 ns, /16 636 ns, /64 2562 ns; AfterRootMoved/4 119 ns, /16 687 ns, /64 2590 ns.
-// Cached: Unchanged about 0.75 ns at any depth; AfterRootMoved/4 186 ns, /16 871 ns, /64 3467 ns
-// (a stale link recomputes its whole world pose, not only the matrix the old read needed).
+// Before world values were cached (every read composed the chain), run beside the cached build
+// on the same (busy) machine:
+//   Unchanged       /4 163 ns -> 0.46 ns, /16 853 ns -> 0.60 ns, /64 2769 ns -> 0.63 ns
+//   AfterRootMoved  /4 135 ns -> 193 ns,  /16 694 ns -> 875 ns,  /64 3030 ns -> 4079 ns
+// A stale link recomputes its position, rotation and scale as well as the matrix the old read
+// needed, and the move marks the chain; reads outnumber moves many times over in a frame.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

@@ -51,7 +51,8 @@ const std::vector<Garbage> kGarbage = {
 // The store's last level of an upgrade: one level per price.
 int MaxLevel(int upgradeId) {
   std::ifstream in(std::string(MURKHOLD_ASSETS_DIR) + "/config/upgrades_config.json");
-  for (const auto& upgrade : nlohmann::json::parse(in).at("upgrades"))
+  const nlohmann::json config = nlohmann::json::parse(in);
+  for (const auto& upgrade : config.at("upgrades"))
     if (upgrade.at("upgradeId") == upgradeId) return static_cast<int>(upgrade.value("pricesByLevel", nlohmann::json::array()).size());
   return 0;
 }

@@ -1,13 +1,13 @@
 #include "defence/config/camps_config.h"
 
-#include "defence/config/content_checks.h"
+#include "platform/content/range_checks.h"
 
 namespace mh {
 
-using content_checks::Element;
-using content_checks::Number;
-using content_checks::ReadNonNegative;
-using content_checks::ReadPositive;
+using engine::content::checks::Element;
+using engine::content::checks::Number;
+using engine::content::checks::ReadNonNegative;
+using engine::content::checks::ReadPositive;
 using engine::content::FieldReader;
 
 int CampsConfig::GetDestructinStageIndex(float healthRatio) const {
@@ -43,7 +43,7 @@ void ReadFarmLevel(FieldReader& reader, FarmLevelParameters& out) {
 // A zone's place in the list is what its id indexes; the entry's own Id is kept as written.
 void ReadSafeZone(FieldReader& reader, SafeZoneParameters& out) {
   reader.Int("Id", out.Id);
-  content_checks::ReadNonNegativeList(reader, "Diameters", out.Diameters);
+  engine::content::checks::ReadNonNegativeList(reader, "Diameters", out.Diameters);
   for (std::size_t i = 1; i < out.Diameters.size(); ++i)
     if (out.Diameters[i] < out.Diameters[i - 1])
       reader.Fail(Element("Diameters", i), "a safe zone may not shrink with its level: " + Number(out.Diameters[i]) +
@@ -71,7 +71,7 @@ void ReadTurretLevel(FieldReader& reader, TurretParameters& out) {
 void CampsConfig::ReadFields(FieldReader& reader) {
   ReadPositive(reader, "BaseHealth", BaseHealth);
   // 0 or less: the gate heals to full at once whenever it is not locked after a hit.
-  content_checks::ReadFinite(reader, "BaseHealthRestoreTime", BaseHealthRestoreTime);
+  engine::content::checks::ReadFinite(reader, "BaseHealthRestoreTime", BaseHealthRestoreTime);
   ReadNonNegative(reader, "LockHealthRestoreTime", LockHealthRestoreTime);
   ReadStagePercents(reader, DestructionStagesPercents);
   reader.Reference("CarrierTemplate", CarrierTemplate);

@@ -1,10 +1,10 @@
 #include "defence/mining/mining_scene_components.h"
 
-#include "defence/config/content_checks.h"
 #include "defence/mining/mining_components.h"
 #include "economy/resources/resources_config.h"
 #include "frame/views/scene_view.h"
 #include "platform/content/field_reader.h"
+#include "platform/content/range_checks.h"
 #include "platform/ecs/world.h"
 #include "platform/navigation/nav_mesh_surface.h"
 #include "platform/render/particle_system.h"
@@ -39,8 +39,8 @@ void MineableVisualComponent::ReadFields(engine::content::FieldReader& reader) {
   reader.Reference("_navMeshObstacle", _navMeshObstacle);
   reader.Reference("_mineVFX", _mineVFX);
   reader.Reference("_resourcesConfig", _resourcesConfig);
-  content_checks::ReadNonNegative(reader, "_dropDistance", _dropDistance);
-  content_checks::ReadNonNegative(reader, "_dropArc", _dropArc);
+  engine::content::checks::ReadNonNegative(reader, "_dropDistance", _dropDistance);
+  engine::content::checks::ReadNonNegative(reader, "_dropArc", _dropArc);
   if (_dropArc > 360.f) reader.Fail("_dropArc", "must be at most 360 degrees");
 }
 

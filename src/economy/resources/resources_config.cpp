@@ -2,15 +2,15 @@
 
 #include <cmath>
 
-#include "defence/config/content_checks.h"
 #include "economy/resources/resource_unit.h"
 #include "platform/content/asset_database.h"
 #include "platform/content/field_reader.h"
+#include "platform/content/range_checks.h"
 
 namespace mh {
 
-using content_checks::ReadNonNegative;
-using content_checks::ReadPositive;
+using engine::content::checks::ReadNonNegative;
+using engine::content::checks::ReadPositive;
 using engine::content::FieldReader;
 
 int MineableParameters::GetDestructionStage(float healthValue) const {

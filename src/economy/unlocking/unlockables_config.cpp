@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "defence/config/content_checks.h"
+#include "platform/content/range_checks.h"
 
 namespace mh {
 namespace {
@@ -26,17 +26,17 @@ int UnlockablesConfig::MaxUnlockableId() const {
 }
 
 void UnlockablesConfig::ReadFields(FieldReader& reader) {
-  content_checks::ReadNonNegative(reader, "unlockStepDurationInSeconds", unlockStepDurationInSeconds);
+  engine::content::checks::ReadNonNegative(reader, "unlockStepDurationInSeconds", unlockStepDurationInSeconds);
   unlockableParameters.clear();
   std::set<int> seen;
   reader.RecordList("unlockableParameters", [this, &seen](std::size_t, FieldReader& r) {
     UnlockableParameters unlockable;
-    content_checks::ReadNonNegative(r, "unlockableId", unlockable.unlockableId);
+    engine::content::checks::ReadNonNegative(r, "unlockableId", unlockable.unlockableId);
     if (unlockable.unlockableId > kLargestUnlockableId)
       r.Fail("unlockableId", "must be at most " + std::to_string(kLargestUnlockableId) +
                                  " (ids index the saved costs), got " + std::to_string(unlockable.unlockableId));
-    content_checks::ReadNonNegative(r, "unlockCost", unlockable.unlockCost);
-    content_checks::ReadPositive(r, "numberOfStepsToUnlock", unlockable.numberOfStepsToUnlock);
+    engine::content::checks::ReadNonNegative(r, "unlockCost", unlockable.unlockCost);
+    engine::content::checks::ReadPositive(r, "numberOfStepsToUnlock", unlockable.numberOfStepsToUnlock);
     if (!seen.insert(unlockable.unlockableId).second)
       r.Fail("unlockableId", "unlockable " + std::to_string(unlockable.unlockableId) + " is listed twice");
     unlockableParameters.push_back(unlockable);

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <set>
 
-#include "defence/config/content_checks.h"
+#include "platform/content/range_checks.h"
 
 namespace mh {
 
-using content_checks::Element;
+using engine::content::checks::Element;
 using engine::content::FieldReader;
 
 const UpgradesParameters* UpgradesConfig::Find(int upgradeId) const {
@@ -29,7 +29,7 @@ namespace {
 constexpr int kLargestUpgradeId = 1023;
 
 void ReadUpgrade(FieldReader& reader, UpgradesParameters& out) {
-  content_checks::ReadNonNegative(reader, "upgradeId", out.upgradeId);
+  engine::content::checks::ReadNonNegative(reader, "upgradeId", out.upgradeId);
   if (out.upgradeId > kLargestUpgradeId)
     reader.Fail("upgradeId", "must be at most " + std::to_string(kLargestUpgradeId) + " (ids index the saved levels), got " +
                                  std::to_string(out.upgradeId));

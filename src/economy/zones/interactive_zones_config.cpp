@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "defence/config/content_checks.h"
 #include "platform/content/field_reader.h"
+#include "platform/content/range_checks.h"
 
 namespace mh {
 
@@ -14,7 +14,7 @@ const InteractionParameters* InteractiveZonesConfig::Find(int interactiveZoneTyp
 }
 
 void InteractiveZonesConfig::ReadFields(engine::content::FieldReader& reader) {
-  using content_checks::ReadNonNegative;
+  using engine::content::checks::ReadNonNegative;
   interactionParameters.clear();
   reader.RecordList("interactionParameters", [this](std::size_t index, engine::content::FieldReader& r) {
     InteractionParameters p;

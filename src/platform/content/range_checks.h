@@ -10,7 +10,7 @@
 
 #include "platform/content/field_reader.h"
 
-namespace mh::content_checks {
+namespace engine::content::checks {
 
 [[nodiscard]] inline std::string Number(double value) {
   char text[32];
@@ -62,4 +62,4 @@ inline void ReadNonNegativeList(engine::content::FieldReader& reader, std::strin
       reader.Fail(Element(key, i), "must be a number >= 0, got " + Number(out[i]));
 }
 
-}  // namespace mh::content_checks
+}  // namespace engine::content::checks

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_assets.h"
 #include "platform/core/random.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/contact_listener.h"
@@ -28,21 +29,7 @@ using namespace engine::physics;
 
 constexpr float kStep = 0.02f;
 
-class Assets {
- public:
-  Assets() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "murkhold-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    root = pattern;
-    std::ofstream(root / "build_settings.json")
-        << R"({"scenes": [], "fixedDeltaTime": 0.02, "layers": ["Default", "Player", "Zone"]})";
-  }
-  ~Assets() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
-  }
-  std::filesystem::path root;
-};
+const char* const kBuildSettings = R"({"scenes": [], "fixedDeltaTime": 0.02, "layers": ["Default", "Player", "Zone"]})";
 
 // A closed loop of its own for each walker (two circles of different periods).
 struct Path {
@@ -89,7 +76,7 @@ class ZoneCounter : public Component, public IContactListener {
 void WalkersThroughZones(benchmark::State& state, bool components) {
   const int walkers = static_cast<int>(state.range(0));
   const int zones = static_cast<int>(state.range(1));
-  Assets assets;
+  bench::Assets assets(kBuildSettings);
   Engine engine({assets.root, 1});
   engine.ReadBuildSettings();
   Random random(42);
@@ -166,7 +153,7 @@ BENCHMARK(BM_WalkersThroughZones_StepOnly)->Args({300, 30})->Args({1000, 100})->
 
 void BM_FallingBodiesOnGround(benchmark::State& state) {
   const int bodies = static_cast<int>(state.range(0));
-  Assets assets;
+  bench::Assets assets(kBuildSettings);
   Engine engine({assets.root, 1});
   engine.ReadBuildSettings();
   SceneObject& ground = engine.CreateObject("ground");
@@ -203,7 +190,7 @@ BENCHMARK(BM_FallingBodiesOnGround)->Arg(100)->Unit(benchmark::kMicrosecond);
 void BM_StaticLevelWithWalkers(benchmark::State& state) {
   const int statics = static_cast<int>(state.range(0));
   const int walkers = static_cast<int>(state.range(1));
-  Assets assets;
+  bench::Assets assets(kBuildSettings);
   Engine engine({assets.root, 1});
   engine.ReadBuildSettings();
   Random random(5);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_assets.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
 
@@ -16,20 +17,7 @@ namespace {
 
 using namespace engine;
 
-class Assets {
- public:
-  Assets() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "murkhold-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    root = pattern;
-    std::ofstream(root / "build_settings.json") << R"({"scenes": [], "fixedDeltaTime": 0.02, "layers": ["Default"]})";
-  }
-  ~Assets() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
-  }
-  std::filesystem::path root;
-};
+const char* const kBuildSettings = R"({"scenes": [], "fixedDeltaTime": 0.02, "layers": ["Default"]})";
 
 // A component the engine drives every frame, so each object is in its running list.
 class Ticker : public Component {
@@ -54,7 +42,7 @@ std::vector<SceneObject*> Make(Engine& engine, int count) {
 
 void BM_CreateObjects(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
-  Assets assets;
+  bench::Assets assets(kBuildSettings);
   Engine engine({assets.root, 1});
   engine.ReadBuildSettings();
   for (auto _ : state) {
@@ -70,7 +58,7 @@ void BM_CreateObjects(benchmark::State& state) {
 
 void BM_DestroyObjects(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
-  Assets assets;
+  bench::Assets assets(kBuildSettings);
   Engine engine({assets.root, 1});
   engine.ReadBuildSettings();
   for (auto _ : state) {

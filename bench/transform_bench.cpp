@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_assets.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
 
@@ -24,20 +25,7 @@ namespace {
 
 using namespace engine;
 
-class Assets {
- public:
-  Assets() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "murkhold-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    root = pattern;
-    std::ofstream(root / "build_settings.json") << R"({"scenes": [], "fixedDeltaTime": 0.02, "layers": ["Default"]})";
-  }
-  ~Assets() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
-  }
-  std::filesystem::path root;
-};
+const char* const kBuildSettings = R"({"scenes": [], "fixedDeltaTime": 0.02, "layers": ["Default"]})";
 
 struct Chain {
   explicit Chain(int depth) : engine({assets.root, 1}) {
@@ -51,7 +39,7 @@ struct Chain {
       parent = &t;
     }
   }
-  Assets assets;
+  bench::Assets assets{kBuildSettings};
   Engine engine;
   std::vector<Transform*> links;
 };

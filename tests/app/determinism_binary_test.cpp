@@ -6,20 +6,14 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "support/scripts.h"
 #include "support/shell.h"
 #include "support/temp_assets.h"
 
 namespace {
 
-constexpr const char* kMinute = R"({"t":2,"type":"down","x":270,"y":480}
-{"t":2.1,"type":"up","x":270,"y":480}
-{"t":3,"type":"down","x":270,"y":800}
-{"t":3.05,"type":"move","x":370,"y":800}
-{"t":4.35,"type":"move","x":270,"y":700}
-{"t":7.6,"type":"move","x":170,"y":800}
-{"t":8.5,"type":"move","x":270,"y":700}
-{"t":8.8,"type":"up","x":270,"y":700}
-{"t":30,"type":"down","x":270,"y":700}
+// The walk to the nearest iron deposit, mining it, and from 30 s a step aside while it regrows.
+const std::string kMinute = std::string(testsupport::kWalkToTheNearestIron) + R"({"t":30,"type":"down","x":270,"y":700}
 {"t":30.05,"type":"move","x":350,"y":820}
 {"t":33,"type":"up","x":350,"y":820}
 )";

@@ -11,21 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "support/scripts.h"
 #include "support/temp_assets.h"
 
 namespace {
 
 // Start the round; drag right, up past the gate, left, and up to the deposit; let go before it;
 // at 16 s step back out of reach.
-constexpr const char* kWalk = R"({"t":2,"type":"down","x":270,"y":480}
-{"t":2.1,"type":"up","x":270,"y":480}
-{"t":3,"type":"down","x":270,"y":800}
-{"t":3.05,"type":"move","x":370,"y":800}
-{"t":4.35,"type":"move","x":270,"y":700}
-{"t":7.6,"type":"move","x":170,"y":800}
-{"t":8.5,"type":"move","x":270,"y":700}
-{"t":8.8,"type":"up","x":270,"y":700}
-{"t":16,"type":"down","x":270,"y":700}
+const std::string kWalk = std::string(testsupport::kWalkToTheNearestIron) + R"({"t":16,"type":"down","x":270,"y":700}
 {"t":16.05,"type":"move","x":270,"y":800}
 {"t":17,"type":"up","x":270,"y":800}
 )";

@@ -8,21 +8,11 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "support/scripts.h"
 #include "support/shell.h"
 #include "support/temp_assets.h"
 
 namespace {
-
-// Start the round, walk round the turret slots to the nearest iron deposit and stand before it.
-constexpr const char* kMiningWalk = R"({"t":2,"type":"down","x":270,"y":480}
-{"t":2.1,"type":"up","x":270,"y":480}
-{"t":3,"type":"down","x":270,"y":800}
-{"t":3.05,"type":"move","x":370,"y":800}
-{"t":4.35,"type":"move","x":270,"y":700}
-{"t":7.6,"type":"move","x":170,"y":800}
-{"t":8.5,"type":"move","x":270,"y":700}
-{"t":8.8,"type":"up","x":270,"y":700}
-)";
 
 class MinedStackBinary : public ::testing::Test {
  protected:
@@ -40,7 +30,7 @@ class MinedStackBinary : public ::testing::Test {
 };
 
 TEST_F(MinedStackBinary, TheMinedStackAndItsCountersComeBackAfterARestart) {
-  files.Write("walk.jsonl", kMiningWalk);
+  files.Write("walk.jsonl", testsupport::kWalkToTheNearestIron);
   const nlohmann::json mined = Play("--seconds 20 --input " + (files.Root() / "walk.jsonl").string());
   ASSERT_TRUE(mined.contains("player")) << mined.dump();
   const nlohmann::json& carried = mined["player"]["inventory"];

@@ -41,6 +41,22 @@ struct Path {
   }
 };
 
+// A kinematic walker on a random loop of its own at `height`, in the middle third of the area.
+Rigidbody& AddWalker(Engine& engine, Random& random, int index, float area, float height, Path& path) {
+  SceneObject& o = engine.CreateObject("walker" + std::to_string(index));
+  o.SetLayer(engine.LayerIndex("Player"));
+  o.AddComponent<SphereCollider>().radius = 0.4f;
+  auto& body = o.AddComponent<Rigidbody>();
+  body.isKinematic = true;
+  path.centre = {random.Range(-area / 3, area / 3), height, random.Range(-area / 3, area / 3)};
+  path.radiusA = random.Range(3.f, 12.f);
+  path.radiusB = random.Range(1.f, 5.f);
+  path.speedA = random.Range(0.1f, 0.4f);
+  path.speedB = random.Range(0.5f, 1.5f);
+  path.phase = random.Range(0.f, 6.28f);
+  return body;
+}
+
 // Walks its path through MovePosition, from FixedUpdate, as game code would.
 class Walker : public Component {
  public:
@@ -101,18 +117,9 @@ void WalkersThroughZones(benchmark::State& state, bool components) {
   std::vector<Path> paths;
   std::vector<Rigidbody*> bodies;
   for (int i = 0; i < walkers; ++i) {
-    SceneObject& o = engine.CreateObject("walker" + std::to_string(i));
-    o.SetLayer(engine.LayerIndex("Player"));
-    o.AddComponent<SphereCollider>().radius = 0.4f;
-    auto& body = o.AddComponent<Rigidbody>();
-    body.isKinematic = true;
     Path path;
-    path.centre = {random.Range(-area / 3, area / 3), 0, random.Range(-area / 3, area / 3)};
-    path.radiusA = random.Range(3.f, 12.f);
-    path.radiusB = random.Range(1.f, 5.f);
-    path.speedA = random.Range(0.1f, 0.4f);
-    path.speedB = random.Range(0.5f, 1.5f);
-    path.phase = random.Range(0.f, 6.28f);
+    Rigidbody& body = AddWalker(engine, random, i, area, 0, path);
+    SceneObject& o = body.Owner();
     if (components) {
       auto& w = o.AddComponent<Walker>();
       w.body = &body;
@@ -216,18 +223,8 @@ void BM_StaticLevelWithWalkers(benchmark::State& state) {
   std::vector<Path> paths;
   std::vector<Rigidbody*> bodies;
   for (int i = 0; i < walkers; ++i) {
-    SceneObject& o = engine.CreateObject("walker" + std::to_string(i));
-    o.SetLayer(engine.LayerIndex("Player"));
-    o.AddComponent<SphereCollider>().radius = 0.4f;
-    auto& body = o.AddComponent<Rigidbody>();
-    body.isKinematic = true;
     Path path;
-    path.centre = {random.Range(-area / 3, area / 3), 0.5f, random.Range(-area / 3, area / 3)};
-    path.radiusA = random.Range(3.f, 12.f);
-    path.radiusB = random.Range(1.f, 5.f);
-    path.speedA = random.Range(0.1f, 0.4f);
-    path.speedB = random.Range(0.5f, 1.5f);
-    path.phase = random.Range(0.f, 6.28f);
+    Rigidbody& body = AddWalker(engine, random, i, area, 0.5f, path);
     paths.push_back(path);
     bodies.push_back(&body);
   }

@@ -222,8 +222,10 @@ def level(number, seed, lamp_color, deposit_scale, path_sway):
                             light([1.0, 0.85, 0.6], intensity, diameter / 2 + 2)], layer="Zone"))
     # Four turret slots in front of the gate. The player pays in standing on the slot's pad, so
     # the turret's base stays small enough that the ground round it, once the walkers' radius and
-    # the walkable grid's cells are taken off, still lies inside the pad's trigger.
-    for i, (x, z) in enumerate(((-7, 9), (-3, 10), (3, 10), (7, 9))):
+    # the walkable grid's cells are taken off, still lies inside the pad's trigger. The row stands
+    # 3.5 m short of the gate's face, so a player sliding along the gate walks out past its ends
+    # instead of jamming between it and a base.
+    for i, (x, z) in enumerate(((-7, 8), (-3, 8), (3, 8), (7, 8))):
         objects.append(obj(f"turret_slot_{i}", f"TurretSlot{i}", "camp", (x, 0, z),
                            [view(),
                             {"type": "BoxCollider", "center": [0, 0.5, 0], "size": [TURRET_BASE, 1, TURRET_BASE]},

@@ -24,6 +24,24 @@ void PlayerJoystickMovement::Inject(engine::ecs::Injector& in) {
   _players = &in.Filter<PlayerInteractorTag, Navigation, RigidbodyComponent, SceneView>().End();
 }
 
+engine::Vec3 PlayerJoystickMovement::FreeWay(const engine::physics::Rigidbody* body, engine::Vec3 direction,
+                                             float step) {
+  engine::physics::SweepHit hit;
+  if (!body || !body->SweepTest(direction.Normalized(), step + kSweepMargin, hit)) return direction;
+  // Blocked: keep the part of the push that runs along the surface, so a slanted push slides
+  // along the wall instead of sticking to it. The normal is flattened: the player walks on the
+  // ground, and a rounded obstacle's normal may point up or down.
+  engine::Vec3 normal{hit.normal.x, 0, hit.normal.z};
+  if (normal.SqrLength() < kMinSlide * kMinSlide) return {};
+  normal = normal.Normalized();
+  const float into = engine::Dot(direction, normal);
+  const engine::Vec3 along = into < 0 ? direction - normal * into : direction;
+  if (along.SqrLength() < kMinSlide * kMinSlide) return {};
+  // The slide is swept too: in a corner it meets the other wall and stays put.
+  if (body->SweepTest(along.Normalized(), along.Length() * step + kSweepMargin, hit)) return {};
+  return along;
+}
+
 void PlayerJoystickMovement::Run() {
   for (engine::ecs::Entity joystick : *_joysticks) {
     const JoystickData& data = _world->Get<JoystickData>(joystick);
@@ -49,9 +67,8 @@ void PlayerJoystickMovement::Run() {
     if (!walker) continue;
     const float step = dt * walker->speed;
     engine::Vec3 moved;
-    engine::physics::SweepHit hit;
-    if (!body || !body->SweepTest(_moveDirection.Normalized(), step + kSweepMargin, hit))
-      moved = walker->Move(_moveDirection * step);
+    const engine::Vec3 way = FreeWay(body, _moveDirection, step);
+    if (way.SqrLength() > 0) moved = walker->Move(way * step);
     if (body && body->isKinematic) body->velocity = dt > 0 ? moved / dt : engine::Vec3{};
     if (_moveDirection.SqrLength() >= 9.9999994e-11f) agent->SetForward(_moveDirection);
     agent->SyncTransform();  // the object shows the move now, so sweeps and followers see it

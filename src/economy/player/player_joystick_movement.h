@@ -8,6 +8,10 @@
 //   speed), its agent is moved by direction x step (not normalised: half a deflection walks
 //   half as far; the agent slides along the surface's edges); it faces the direction even when
 //   blocked.
+// - When the sweep hits, the player slides: the direction loses its part into the surface's
+//   (horizontal) normal and what is left is swept again over its own share of the step + 0.1;
+//   if that is free too the agent moves by it, otherwise not at all. A push straight at a wall
+//   (less than kMinSlide left along it) moves nothing.
 // - The character's kinematic body is given the velocity of the move just made (zero when it
 //   did not move): the physics step measures a kinematic body per step, which reads zero on
 //   the second step of a frame that has two, and zones that wait for a still player read it.
@@ -15,6 +19,10 @@
 #include "platform/ecs/system.h"
 #include "platform/ecs/world.h"
 #include "platform/math/vec.h"
+
+namespace engine::physics {
+class Rigidbody;
+}
 
 namespace mh {
 
@@ -24,6 +32,8 @@ struct TimeService;
 class PlayerJoystickMovement : public engine::ecs::System {
  public:
   static constexpr float kSweepMargin = 0.1f;
+  // Below this length the part of a blocked push along the wall is no slide: head-on stays put.
+  static constexpr float kMinSlide = 1e-3f;
 
   explicit PlayerJoystickMovement(JoystickConfig& config) : _config(&config) {}
 
@@ -34,6 +44,10 @@ class PlayerJoystickMovement : public engine::ecs::System {
   [[nodiscard]] engine::Vec3 MoveDirection() const { return _moveDirection; }
 
  private:
+  // The direction the player may move this frame: `direction` when the sweep is free, its
+  // slide along what it hits when that is free, else zero.
+  static engine::Vec3 FreeWay(const engine::physics::Rigidbody* body, engine::Vec3 direction, float step);
+
   JoystickConfig* _config;
   TimeService* _time = nullptr;
   engine::ecs::World* _world = nullptr;

@@ -1,5 +1,5 @@
 // The player walking by joystick: direction and distance, the stopped tag, the sweep that keeps
-// it out of walls, facing, the play state and joystick switch, the body's reported velocity, and
+// it out of walls and the slide along them, facing, the play state and joystick switch, the body's reported velocity, and
 // the joystick switch signals.
 #include <gtest/gtest.h>
 
@@ -168,6 +168,51 @@ TEST_F(PlayerMovementTest, AWallAheadStopsThePlayerButItStillTurns) {
   EXPECT_EQ(Position(), at);
   EXPECT_NEAR(agent->GetTransform().Forward().z, 1.f, 1e-4f);
   EXPECT_FALSE(Stopped()) << "a held joystick is not a stop";
+}
+
+TEST_F(PlayerMovementTest, ASlantedPushAtAWallSlidesAlongItAndHeadOnStaysPut) {
+  Wall({0, 1, 2.5f}, {60, 2, 1});  // its near face at z = 2
+  // A side wall, its near face at x = 1.5, for the corner.
+  engine::physics::BoxCollider& side = Wall({2, 1, 0}, {1, 2, 6});
+  struct Case {
+    const char* name;
+    float degrees;  // off the wall's normal, towards +x
+    bool corner;
+    float slide;  // the share of the push's part along the wall that must be walked
+  } cases[] = {
+      {"head-on", 0, false, 0},  {"30 degrees", 30, false, 0.95f}, {"45 degrees", 45, false, 0.95f},
+      {"60 degrees", 60, false, 0.95f}, {"85 degrees", 85, false, 0.95f}, {"into a corner", 45, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    side.SetEnabled(c.corner);
+    agent->Agent()->Warp({c.corner ? 0.9f : 0.f, 0, 0});
+    Input(0, 1);
+    for (int i = 0; i < 60; ++i) Frame();
+    const Vec3 atWall = Position();
+    ASSERT_GT(atWall.z, 1.f) << "came up to the wall first";
+    const float rad = c.degrees * 3.14159265f / 180.f;
+    Input(std::sin(rad), std::cos(rad));
+    for (int i = 0; i < 30; ++i) {
+      Frame();
+      EXPECT_LT(Position().z + 0.4f, 2.f) << "into the wall at frame " << i;
+      if (c.corner) {
+        EXPECT_LT(Position().x + 0.4f, 1.5f) << "into the side wall at frame " << i;
+      }
+    }
+    const Vec3 travel = Position() - atWall;
+    const float along = 4.f * 0.5f * std::sin(rad);  // half a second at 4 m/s
+    if (c.slide > 0) {
+      EXPECT_GT(travel.x, c.slide * along);
+    } else {
+      EXPECT_NEAR(travel.x, 0.f, c.corner ? 0.1f + 4.f / 60.f : 1e-5f);
+    }
+    // A slanted sweep may come closer than the head-on one stopped, never nearer than touching.
+    EXPECT_LT(travel.z, PlayerJoystickMovement::kSweepMargin + 4.f / 60.f);
+    const Vec3 facing = agent->GetTransform().Forward();
+    EXPECT_NEAR(facing.x, std::sin(rad), 1e-4f) << "faces the push, not the slide";
+    EXPECT_NEAR(facing.z, std::cos(rad), 1e-4f);
+  }
 }
 
 TEST_F(PlayerMovementTest, TheKinematicBodyReportsTheRealVelocityOfTheJoystickMove) {

@@ -1,7 +1,7 @@
 // The start screen over the first level, rendered offscreen from the real game content at the
 // phone's 540 x 960: the camp's lamps and safe zone light it clearly above the near-black ground
-// around, the "tap to start" label reads against what lies behind it, and a hundred enemies
-// standing in view still cost few draw calls.
+// around, the game's name above the "tap to start" label and the label itself read against what
+// lies behind them, and a hundred enemies standing in view still cost few draw calls.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -51,6 +51,9 @@ class StartScreenRenderTest : public ::testing::Test {
     return nullptr;
   }
 
+  // The label's rect on the rendered frame holds letters that read against what lies behind.
+  void ExpectReadable(const engine::ui::Text& text);
+
   testsupport::GameScene game;
   std::unique_ptr<engine::render::OffscreenContext> context;
   std::unique_ptr<engine::render::Renderer> renderer;
@@ -78,6 +81,18 @@ TEST_F(StartScreenRenderTest, TheLitCampStandsOutOfTheDarkGround) {
   for (auto* r : game.engine.Extension<engine::render::MeshRendererList>().enabled)
     if (r->Owner().Name() != "Ground") props.push_back(r->GetTransform().Position());
   const auto& enabledLights = game.engine.Extension<engine::render::LightList>().enabled;
+  // The screen's labels are drawn over the ground: what lies under them is no sample of it (screen
+  // points and label rects both have y up).
+  std::vector<engine::ui::Rect> labels;
+  for (SceneObject* o : game.engine.AllObjects())
+    if (auto* text = o->GetComponent<engine::ui::Text>(); text && o->ActiveInHierarchy())
+      labels.push_back(text->ScreenRect());
+  auto underALabel = [&](Vec3 s) {
+    for (const engine::ui::Rect& r : labels)
+      if (s.x > r.min.x - 4 && s.x < r.Max().x + 4 && s.y > r.min.y - 4 && s.y < r.Max().y + 4)
+        return true;
+    return false;
+  };
   std::vector<float> dark;
   for (float dz = 16; dz <= 44; dz += 2)
     for (float dx = -12; dx <= 12; dx += 3) {
@@ -87,7 +102,8 @@ TEST_F(StartScreenRenderTest, TheLitCampStandsOutOfTheDarkGround) {
         reached = reached || Distance(p, lights[i]) < enabledLights[i]->range + 1;
       for (Vec3 q : props) reached = reached || Distance(p, q) < 3.5f;
       Vec3 s = cam->WorldToScreenPoint(p, kWidth, kHeight);
-      if (reached || s.z <= 0 || s.x < 10 || s.x > kWidth - 10 || s.y < 10 || s.y > kHeight - 10) continue;
+      if (reached || s.z <= 0 || s.x < 10 || s.x > kWidth - 10 || s.y < 10 || s.y > kHeight - 10 || underALabel(s))
+        continue;
       dark.push_back(frame.PatchMedian(s.x, s.y, 4));
     }
   ASSERT_GE(dark.size(), 3u) << "no unlit ground in view to compare with";
@@ -102,8 +118,27 @@ TEST_F(StartScreenRenderTest, TheStartLabelIsReadable) {
   ASSERT_NE(label, nullptr) << "the start screen is not shown";
   auto* text = label->GetComponent<engine::ui::Text>();
   ASSERT_NE(text, nullptr);
+  ExpectReadable(*text);
+}
+
+TEST_F(StartScreenRenderTest, TheGamesNameStandsReadableAboveTheTapLabel) {
+  SceneObject* title = Find("TitleLabel");
+  SceneObject* tap = Find("TapToStartLabel");
+  ASSERT_NE(title, nullptr) << "the start screen shows no title";
+  ASSERT_NE(tap, nullptr) << "the start screen is not shown";
+  auto* text = title->GetComponent<engine::ui::Text>();
+  auto* tapText = tap->GetComponent<engine::ui::Text>();
+  ASSERT_NE(text, nullptr);
+  ASSERT_NE(tapText, nullptr);
+  EXPECT_EQ(text->text, "Murkhold");
+  // Screen rects have y up: the title's bottom edge clears the tap label's top.
+  EXPECT_GT(text->ScreenRect().min.y, tapText->ScreenRect().Max().y);
+  ExpectReadable(*text);
+}
+
+void StartScreenRenderTest::ExpectReadable(const engine::ui::Text& text) {
   Image frame = Render();
-  engine::ui::Rect r = text->ScreenRect();
+  engine::ui::Rect r = text.ScreenRect();
   // The rect in image rows (top-down).
   int x0 = static_cast<int>(r.min.x), x1 = static_cast<int>(r.Max().x) - 1;
   int y0 = kHeight - static_cast<int>(r.Max().y), y1 = kHeight - 1 - static_cast<int>(r.min.y);

@@ -90,6 +90,33 @@ def add_interactive_zones(objects):
         element["_components"].append({"ref": f"{o['id']}/ColliderRef"})
 
 
+# What each floor zone's pad says, by object id prefix, and where on the pad it stands (metres
+# towards the camera from the zone's middle, clear of what is built there).
+ZONE_LABELS = {"turret_slot_": ("Turret", 1.0), "farm_": ("Farm", 2.5), "upgrade_store": ("Store", 0.0)}
+
+
+def add_zone_labels(objects):
+    # A zone says what it is: a short text pinned over its pad, on a canvas of its own under the
+    # screens, so that it follows the pad as the camera moves.
+    for o in list(objects):
+        label = next((v for prefix, v in ZONE_LABELS.items() if o["id"].startswith(prefix)), None)
+        if label is None:
+            continue
+        text, towards_camera = label
+        canvas, name = f"{o['id']}_label_canvas", f"{o['id']}_label"
+        objects.append(obj(canvas, "ZoneLabelCanvas", o["id"], (0, 0, 0),
+                           [{"type": "Canvas", "referenceResolution": [540, 960], "matchWidthOrHeight": 0.5,
+                             "sortingOrder": -2, "raycasterEnabled": False},
+                            {"type": "RectTransform"},
+                            {"type": "WorldPointLabel", "_label": {"ref": f"{name}/Text"},
+                             "_offset": [0, 0.05, -towards_camera]}]))
+        objects.append(obj(name, "ZoneLabel", canvas, (0, 0, 0),
+                           [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0.5, 0.5],
+                             "sizeDelta": [140, 36]},
+                            {"type": "Text", "text": text, "fontSize": 24, "alignment": 4,
+                             "color": [0.92, 0.88, 0.78], "raycastTarget": False}]))
+
+
 PLAYER_TEMPLATE = ROOT.parent / "templates" / "player.json"
 # Layers whose solid colliders the walkers go round.
 OBSTACLE_LAYERS = ("Building", "Deposit")
@@ -266,6 +293,7 @@ def level(number, seed, lamp_color, deposit_scale, path_sway):
         x = path_sway * math.sin(t * math.pi * 2) * (1 - t)
         objects.append(obj(f"waypoint_{i}", f"Waypoint{i}", "enemy_path", (x, 0, z), []))
     add_interactive_zones(objects)
+    add_zone_labels(objects)
     add_navigation_and_player(objects, root, camp)
     add_mining(objects)
     return {"objects": objects}

@@ -8,6 +8,7 @@
 #include "economy/resources/role_components.h"
 #include "economy/visualisation/pile_storage_visualization.h"
 #include "economy/visualisation/stack_full_label.h"
+#include "economy/visualisation/world_point_label.h"
 #include "platform/content/registry.h"
 
 namespace mh {
@@ -18,6 +19,7 @@ void RegisterEconomyResourcesContent(engine::content::ContentRegistry& registry)
   registry.RegisterComponent<StackResourceStorage>("StackResourceStorage");
   registry.RegisterComponent<PileResourceStorageVisualizationComponent>("PileResourceStorageVisualizationComponent");
   registry.RegisterComponent<StackFullLabel>("StackFullLabel");
+  registry.RegisterComponent<WorldPointLabel>("WorldPointLabel");
   registry.RegisterComponent<ResourceUnitTemplate>("ResourceUnitTemplate");
 
   registry.RegisterComponent<PlayerInteractorComponent>("PlayerInteractorComponent");

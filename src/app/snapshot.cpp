@@ -98,9 +98,8 @@ std::string BuildSnapshot(engine::Engine& engine) {
           out["player"]["capacity"] = inventory->GetMaxCapacityWithUpgrades();
         }
       // The visible units on its back, flying ones included: what a player sees of the counters.
-      if (world.Has<ResourceStorage>(e))
-        if (const IResourceStorage* stack = world.Get<ResourceStorage>(e).Get())
-          out["player"]["stack"] = stack->ResourceCount();
+      if (const ResourceStorage* storage = world.TryGet<ResourceStorage>(e))
+        if (const IResourceStorage* stack = storage->Get()) out["player"]["stack"] = stack->ResourceCount();
     }
     // Every deposit: its kind, its health and the destruction stage it shows, in filter order.
     nlohmann::ordered_json deposits = nlohmann::ordered_json::array();

@@ -43,11 +43,13 @@ engine::Vec3 PositionOf(engine::ecs::World& world, Entity e) {
 }
 
 bool HasLiveView(engine::ecs::World& world, Entity e) {
-  return world.IsAlive(e) && world.Has<SceneView>(e) && world.Get<SceneView>(e).SceneObject;
+  const SceneView* view = world.TryGet<SceneView>(e);
+  return view && view->SceneObject;
 }
 
 MineableVisualComponent* VisualOf(engine::ecs::World& world, Entity deposit) {
-  return world.Has<MineableVisual>(deposit) ? world.Get<MineableVisual>(deposit).Component.Get() : nullptr;
+  const MineableVisual* visual = world.TryGet<MineableVisual>(deposit);
+  return visual ? visual->Component.Get() : nullptr;
 }
 
 const MineableParameters* ParametersOf(const ResourcesConfig& config, const Mineable& mineable) {
@@ -195,7 +197,8 @@ void UpdateMineable::Run() {
     if (!parameters) continue;
     const float h = _world->Get<Health>(deposit).CurrentHealth();
     const int newStage = parameters->GetDestructionStage(h);
-    engine::Transform* at = _world->Has<SceneView>(deposit) ? _world->Get<SceneView>(deposit).SceneTransform : nullptr;
+    const SceneView* view = _world->TryGet<SceneView>(deposit);
+    engine::Transform* at = view ? view->SceneTransform : nullptr;
     const MineableVisualComponent* visual = VisualOf(*_world, deposit);
     const Entity miner = _world->Get<UpdateMineableSignal>(deposit).UpdatedBy;
     const engine::Vec3 minerAt = HasLiveView(*_world, miner) ? PositionOf(*_world, miner) : engine::Vec3{};

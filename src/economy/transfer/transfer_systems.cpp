@@ -23,19 +23,18 @@ using engine::ecs::Entity;
 using engine::ecs::World;
 
 IResourceStorage* StorageOf(World& world, Entity e) {
-  if (!world.IsAlive(e) || !world.Has<ResourceStorage>(e)) return nullptr;
-  return world.Get<ResourceStorage>(e).Get();
+  const ResourceStorage* storage = world.TryGet<ResourceStorage>(e);
+  return storage ? storage->Get() : nullptr;
 }
 
 IResourceStorageVisualization* VisualizationOf(World& world, Entity e) {
-  if (!world.IsAlive(e) || !world.Has<ResourceStorageVisualization>(e)) return nullptr;
-  return world.Get<ResourceStorageVisualization>(e).Get();
+  const ResourceStorageVisualization* visualization = world.TryGet<ResourceStorageVisualization>(e);
+  return visualization ? visualization->Get() : nullptr;
 }
 
 engine::Transform* SceneTransformOf(World& world, Entity e) {
-  if (!world.IsAlive(e) || !world.Has<SceneView>(e)) return nullptr;
-  const SceneView& view = world.Get<SceneView>(e);
-  return view.SceneObject ? view.SceneTransform : nullptr;
+  const SceneView* view = world.TryGet<SceneView>(e);
+  return view && view->SceneObject ? view->SceneTransform : nullptr;
 }
 
 // Where a unit of `guid` goes in `receiver`: its cell when it has one, else the receiver itself.

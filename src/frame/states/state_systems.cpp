@@ -31,16 +31,17 @@ T& Request(engine::ecs::World& world) {
 // The units a player sees on the back go with the counters: the reset changes no transfer, so no
 // mover would take them off. A unit still flying in lands later and is taken by the next reset.
 void EmptyVisibleStack(engine::ecs::World& world, engine::ecs::Entity holder, const InventoryComponent& inventory) {
-  if (!world.Has<ResourceStorage>(holder)) return;
-  IResourceStorage* stack = world.Get<ResourceStorage>(holder).Get();
+  const ResourceStorage* storage = world.TryGet<ResourceStorage>(holder);
+  IResourceStorage* stack = storage ? storage->Get() : nullptr;
   if (!stack) return;
-  IResourceStorageVisualization* piles =
-      world.Has<ResourceStorageVisualization>(holder) ? world.Get<ResourceStorageVisualization>(holder).Get() : nullptr;
+  const ResourceStorageVisualization* visualization = world.TryGet<ResourceStorageVisualization>(holder);
+  IResourceStorageVisualization* piles = visualization ? visualization->Get() : nullptr;
   for (int type : inventory.resourceTypeIdsOfWhatInventoryCanStore)
     for (engine::ecs::Entity unit = stack->TakeResourceOfType(type); unit != engine::ecs::Entity::Null();
          unit = stack->TakeResourceOfType(type)) {
       if (!world.IsAlive(unit)) continue;
-      if (piles && world.Has<ResourceUnit>(unit)) piles->DeallocateStorageCell(world.Get<ResourceUnit>(unit).ResourceGUID);
+      if (const ResourceUnit* record = world.TryGet<ResourceUnit>(unit); piles && record)
+        piles->DeallocateStorageCell(record->ResourceGUID);
       world.DelEntity(unit);
     }
 }

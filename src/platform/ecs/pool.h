@@ -124,6 +124,8 @@ class Pool final : public PoolBase {
     return Slot(SlotOf(e.index));
   }
   [[nodiscard]] const T& Get(Entity e) const { return const_cast<Pool*>(this)->Get(e); }
+  // The component, or null when the entity is dead or has none: one lookup for "has, then get".
+  [[nodiscard]] T* TryGet(Entity e) { return Has(e) ? &Slot(SlotOf(e.index)) : nullptr; }
 
   T& GetOrAdd(Entity e) {
     CheckAlive(e, "GetOrAdd");

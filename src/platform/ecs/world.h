@@ -74,6 +74,11 @@ class World {
   [[nodiscard]] bool Has(Entity e) {
     return GetPool<T>().Has(e);
   }
+  // The component, or null when the entity is dead or lacks it.
+  template <class T>
+  [[nodiscard]] T* TryGet(Entity e) {
+    return GetPool<T>().TryGet(e);
+  }
   template <class T>
   void Del(Entity e) {
     GetPool<T>().Del(e);

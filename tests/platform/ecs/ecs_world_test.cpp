@@ -149,6 +149,27 @@ TEST(EcsPools, AddGetDelFollowTheirContract) {
   EXPECT_FLOAT_EQ(world.Get<Velocity>(d).dx, 4);
 }
 
+// TryGet is "has, then get" in one lookup: the component itself, or null for a missing component, a
+// dead entity (never a throw), or a stale handle whose slot has a new owner.
+TEST(EcsPools, TryGetGivesTheComponentOrNull) {
+  World world;
+  const Entity e = world.NewEntity();
+  world.Add<Position>(e) = {5, 6};
+  world.Add<Frozen>(e);
+  ASSERT_NE(world.TryGet<Position>(e), nullptr);
+  EXPECT_EQ(world.TryGet<Position>(e), &world.Get<Position>(e));
+  EXPECT_NE(world.TryGet<Frozen>(e), nullptr) << "a tag is found too";
+  EXPECT_EQ(world.TryGet<Velocity>(e), nullptr);
+
+  world.DelEntity(e);
+  EXPECT_EQ(world.TryGet<Position>(e), nullptr);
+  const Entity reused = world.NewEntity();
+  world.Add<Position>(reused) = {7, 8};
+  ASSERT_EQ(reused.index, e.index) << "the slot went to a new entity";
+  EXPECT_EQ(world.TryGet<Position>(e), nullptr) << "the stale handle reaches nothing";
+  EXPECT_FLOAT_EQ(world.TryGet<Position>(reused)->x, 7);
+}
+
 TEST(EcsPools, GivenBackSlotsAreResetToDefaultAndReused) {
   World world;
   Pool<Velocity>& pool = world.GetPool<Velocity>();

@@ -70,6 +70,16 @@ void TransferResource::StackOnHolder(World& world, Entity holder, ResourceUnit& 
     visualization->AllocateStorageCell(unit);
 }
 
+Entity TransferResource::UnstackFromHolder(World& world, Entity holder, int type) {
+  IResourceStorage* storage = StorageOf(world, holder);
+  if (!storage) return Entity::Null();
+  const Entity unitEntity = storage->TakeResourceOfType(type);
+  if (const ResourceUnit* unit = world.TryGet<ResourceUnit>(unitEntity))
+    if (IResourceStorageVisualization* visualization = VisualizationOf(world, holder))
+      visualization->DeallocateStorageCell(unit->ResourceGUID);
+  return unitEntity;
+}
+
 void TransferResource::StartResourceFlyingToStorage(World& world, Entity, Entity target, Entity unitEntity) {
   StartResourceFlightToStorage& start = world.GetOrAdd<StartResourceFlightToStorage>(unitEntity);
   start.TargetEntity = target;
@@ -119,13 +129,11 @@ void TransferResource::TransferOne(Entity source, Entity target, int type) {
         PayWallet(_wallets, overflow);
       }
     }
-    const Entity unitEntity = storage->TakeResourceOfType(type);
+    const Entity unitEntity = UnstackFromHolder(*_world, source, type);
     if (unitEntity.IsNull() || !_world->Has<ResourceUnit>(unitEntity)) return;
     StartResourceFlyingToStorage(*_world, source, target, unitEntity);
     ResourceUnit& unit = _world->Get<ResourceUnit>(unitEntity);
     giver->AddResource(type, -unit.ResourceAmount);
-    if (IResourceStorageVisualization* visualization = VisualizationOf(*_world, source))
-      visualization->DeallocateStorageCell(unit.ResourceGUID);
     if ((unit.IsMoney && _world->Has<PlayerInteractorTag>(target)) || garbage) return;
     StackOnHolder(*_world, target, unit, unitEntity);
     receiver->AddResource(type, _world->Get<ResourceUnit>(unitEntity).ResourceAmount);

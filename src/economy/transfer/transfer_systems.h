@@ -43,6 +43,9 @@ class TransferResource final : public engine::ecs::System {
   // room; every unit a holder receives goes this way, so that it can be paid on later.
   static void StackOnHolder(engine::ecs::World& world, engine::ecs::Entity holder, ResourceUnit& unit,
                             engine::ecs::Entity unitEntity);
+  // The reverse: takes the holder's latest unit of the type that is not in flight off its stack and
+  // frees its cell; the unit's entity, or null when the stack has none. The counters are the caller's.
+  static engine::ecs::Entity UnstackFromHolder(engine::ecs::World& world, engine::ecs::Entity holder, int type);
 
  private:
   void TransferOne(engine::ecs::Entity source, engine::ecs::Entity target, int type);

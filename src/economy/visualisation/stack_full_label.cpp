@@ -2,15 +2,11 @@
 
 #include "economy/resources/inventory.h"
 #include "economy/visualisation/pile_storage_visualization.h"
-#include "platform/camera/camera.h"
+#include "economy/visualisation/world_point_label.h"
 #include "platform/content/field_reader.h"
-#include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
-#include "platform/ui/canvas.h"
-#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
-#include "platform/ui/ui_root.h"
 
 namespace mh {
 
@@ -40,23 +36,7 @@ engine::Vec3 StackFullLabel::Anchor() const {
 }
 
 void StackFullLabel::LateUpdate() {
-  engine::ui::Text* label = _label.Get();
-  if (!label) return;
-  engine::SceneObject& object = label->Owner();
-  engine::Engine& engine = GetEngine();
-  const engine::camera::Camera* camera = engine::camera::Camera::Main(engine);
-  auto* rect = object.GetComponent<engine::ui::RectTransform>();
-  const engine::ui::Canvas* canvas = engine::ui::CanvasOf(object);
-  bool show = Shown() && camera && rect && canvas;
-  if (show) {
-    const engine::ui::Vec2 screen = engine.Extension<engine::ui::UiRoot>().ScreenSize();
-    const engine::Vec3 at = camera->WorldToScreenPoint(Anchor(), screen.x, screen.y);
-    show = at.z > 0;
-    // Canvas units from the canvas's bottom left, where the label's anchor sits.
-    const float scale = canvas->ScaleFactor();
-    if (scale > 0) rect->anchoredPosition = {at.x / scale, at.y / scale};
-  }
-  if (object.ActiveSelf() != show) object.SetActive(show);
+  if (engine::ui::Text* label = _label.Get()) PlaceLabelOverWorldPoint(*label, Anchor(), Shown());
 }
 
 }  // namespace mh

@@ -14,6 +14,10 @@ class Text;
 
 namespace mh {
 
+// Places `label` (a text on a canvas of its own) where `point` shows on the main camera's screen,
+// and shows it when `wanted` and the point is in front of the camera; hides it otherwise.
+void PlaceLabelOverWorldPoint(engine::ui::Text& label, engine::Vec3 point, bool wanted);
+
 class WorldPointLabel : public engine::Component {
  public:
   void ReadFields(engine::content::FieldReader& reader) override;

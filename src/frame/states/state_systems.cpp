@@ -10,7 +10,7 @@
 #include "services/camera_switcher/camera_switch_signal.h"
 #include "economy/resources/interactor_tags.h"
 #include "economy/resources/inventory.h"
-#include "economy/resources/resource_storage.h"
+#include "economy/transfer/transfer_systems.h"
 #include "economy/save_load/save_load_systems.h"
 #include "services/currency/wallet.h"
 
@@ -31,19 +31,10 @@ T& Request(engine::ecs::World& world) {
 // The units a player sees on the back go with the counters: the reset changes no transfer, so no
 // mover would take them off. A unit still flying in lands later and is taken by the next reset.
 void EmptyVisibleStack(engine::ecs::World& world, engine::ecs::Entity holder, const InventoryComponent& inventory) {
-  const ResourceStorage* storage = world.TryGet<ResourceStorage>(holder);
-  IResourceStorage* stack = storage ? storage->Get() : nullptr;
-  if (!stack) return;
-  const ResourceStorageVisualization* visualization = world.TryGet<ResourceStorageVisualization>(holder);
-  IResourceStorageVisualization* piles = visualization ? visualization->Get() : nullptr;
   for (int type : inventory.resourceTypeIdsOfWhatInventoryCanStore)
-    for (engine::ecs::Entity unit = stack->TakeResourceOfType(type); unit != engine::ecs::Entity::Null();
-         unit = stack->TakeResourceOfType(type)) {
-      if (!world.IsAlive(unit)) continue;
-      if (const ResourceUnit* record = world.TryGet<ResourceUnit>(unit); piles && record)
-        piles->DeallocateStorageCell(record->ResourceGUID);
-      world.DelEntity(unit);
-    }
+    for (engine::ecs::Entity unit = TransferResource::UnstackFromHolder(world, holder, type); !unit.IsNull();
+         unit = TransferResource::UnstackFromHolder(world, holder, type))
+      if (world.IsAlive(unit)) world.DelEntity(unit);
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ void ReadTurretLevel(FieldReader& reader, TurretParameters& out) {
 void CampsConfig::ReadFields(FieldReader& reader) {
   ReadPositive(reader, "BaseHealth", BaseHealth);
   // 0 or less: the gate heals to full at once whenever it is not locked after a hit.
-  engine::content::checks::ReadFinite(reader, "BaseHealthRestoreTime", BaseHealthRestoreTime);
+  engine::content::checks::ReadRequired(reader, "BaseHealthRestoreTime", BaseHealthRestoreTime);
   ReadNonNegative(reader, "LockHealthRestoreTime", LockHealthRestoreTime);
   ReadStagePercents(reader, DestructionStagesPercents);
   reader.Reference("CarrierTemplate", CarrierTemplate);

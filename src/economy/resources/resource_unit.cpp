@@ -1,12 +1,11 @@
 #include "economy/resources/resource_unit.h"
 
-#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "platform/content/asset_database.h"
-#include "platform/content/content_error.h"
 #include "platform/content/field_reader.h"
+#include "platform/content/range_checks.h"
 #include "platform/ecs/world.h"
 #include "platform/log/log.h"
 
@@ -53,15 +52,13 @@ int TemplateResourceType(const engine::content::Template& unitTemplate) {
     for (std::size_t j = 0; j < components.size(); ++j) {
       const auto& component = components[j];
       if (!component.is_object() || !component.contains("type") || component["type"] != "ResourceUnitTemplate") continue;
-      if (!component.contains("resourceTypeId")) return 0;
-      const auto& type = component["resourceTypeId"];
-      // Read before the template is built, so a bad value is reported here, in the template's file.
-      if (!type.is_number_integer() || type.get<long long>() < 0 || type.get<long long>() > INT32_MAX)
-        throw engine::content::ContentError(unitTemplate.Path(),
-                                            "/objects/" + std::to_string(i) + "/components/" + std::to_string(j) +
-                                                "/resourceTypeId",
-                                            "expected a resource type id (an integer >= 0)");
-      return type.get<int>();
+      // Read before the template is built, so a bad value is reported here, in the template's file,
+      // by the same checks the template's own reading makes.
+      engine::content::FieldReader reader(component, unitTemplate.Path(),
+                                          "/objects/" + std::to_string(i) + "/components/" + std::to_string(j), nullptr);
+      int type = 0;
+      engine::content::checks::ReadNonNegative(reader, "resourceTypeId", type);
+      return type;
     }
   }
   return -1;

@@ -33,11 +33,11 @@ inline void ReadPositive(engine::content::FieldReader& reader, std::string_view 
   if (!(std::isfinite(out) && out > 0.f)) reader.Fail(key, "must be a number > 0" + Got(reader, key, out));
 }
 
-// Any finite number, for values whose every sign has a meaning (a restore time of 0 or less heals at once).
-inline void ReadFinite(engine::content::FieldReader& reader, std::string_view key, float& out) {
+// Any number (the reader refuses what a float cannot hold), for values whose every sign has a
+// meaning (a restore time of 0 or less heals at once); required, as every checked field is.
+inline void ReadRequired(engine::content::FieldReader& reader, std::string_view key, float& out) {
   reader.Float(key, out);
   if (!reader.Has(key)) reader.Fail(key, "is required");
-  if (!std::isfinite(out)) reader.Fail(key, "must be a finite number, got " + Number(out));
 }
 
 inline void ReadNonNegative(engine::content::FieldReader& reader, std::string_view key, int& out) {

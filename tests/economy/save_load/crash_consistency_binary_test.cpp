@@ -21,8 +21,10 @@ int FirstLaunchMoney() {
   return nlohmann::json::parse(in).at("firstLaunchPlayerMoney").get<int>();
 }
 
+// LeakSanitizer cannot check for leaks in a traced process, so sanitized runs skip that check here.
 std::string Game(const std::filesystem::path& save) {
-  return std::string(MURKHOLD_BINARY) + " --headless --seconds 2 --save-dir " + save.string();
+  return "env ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" " + std::string(MURKHOLD_BINARY) +
+         " --headless --seconds 2 --save-dir " + save.string();
 }
 
 // "key|value" lines of the two keys that must agree.

@@ -25,8 +25,8 @@ const std::string kWalk = std::string(testsupport::kWalkToTheNearestIron) + R"({
 
 class MiningBinary : public ::testing::Test {
  protected:
-  nlohmann::json Play(double seconds) {
-    files.Write("walk.jsonl", kWalk);
+  nlohmann::json Play(double seconds, const std::string& script = kWalk) {
+    files.Write("walk.jsonl", script);
     const auto state = files.Root() / "s.json";
     std::filesystem::remove_all(files.Root() / "save");
     std::filesystem::remove(state);
@@ -70,6 +70,24 @@ TEST_F(MiningBinary, ThePlayerMinesTheNearestIronDepositInStagesCarriesTheIronAn
   const nlohmann::json grownBack = Play(36);
   EXPECT_TRUE(Worn(grownBack).empty()) << grownBack["deposits"].dump();
   EXPECT_EQ(grownBack["player"]["inventory"]["0"], 6) << "the iron is kept";
+}
+
+// Once the rock is mined out its place is open ground: pushed straight ahead over the rubble, the
+// player walks through where it stood, neither stopped by it nor sliding round it.
+TEST_F(MiningBinary, ThePlayerWalksStraightThroughAMinedOutDeposit) {
+  const nlohmann::json before = Play(20.4, std::string(testsupport::kWalkToTheNearestIron));
+  const nlohmann::json after = Play(22.5, std::string(testsupport::kWalkToTheNearestIron) +
+                                              R"({"t":20.5,"type":"down","x":270,"y":800}
+{"t":20.55,"type":"move","x":270,"y":700}
+{"t":22.5,"type":"up","x":270,"y":700}
+)");
+  auto worn = Worn(before);
+  ASSERT_EQ(worn.size(), 1u);
+  ASSERT_EQ(worn[0]["stage"], 3) << "mined out before the push";
+  const auto& from = before["player"]["position"];
+  const auto& to = after["player"]["position"];
+  EXPECT_NEAR(to[0].get<double>(), from[0].get<double>(), 0.05) << "no slide round an obstacle";
+  EXPECT_GT(to[2].get<double>() - from[2].get<double>(), 5.0) << "two seconds of walking ahead";
 }
 
 }  // namespace

@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-#include "frame/frame_content.h"
+#include "composition/game_content.h"
 #include "platform/content/asset.h"
 #include "platform/core/random.h"
 #include "platform/host/engine_content.h"

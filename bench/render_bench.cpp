@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "frame/frame_content.h"
+#include "composition/game_content.h"
 #include "platform/content/asset_database.h"
 #include "platform/host/engine_content.h"
 #include "platform/render/offscreen_context.h"

@@ -18,7 +18,7 @@
 #include "app/input_script.h"
 #include "app/snapshot.h"
 #include "app/reachable_content.h"
-#include "frame/frame_content.h"
+#include "composition/game_content.h"
 #include "frame/runner/ecs_startup.h"
 #include "frame/runner/system_listing.h"
 #include "platform/audio/mixer.h"

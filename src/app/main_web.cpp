@@ -13,7 +13,7 @@
 #include "app/command_line.h"
 #include "app/snapshot.h"
 #include "app/reachable_content.h"
-#include "frame/frame_content.h"
+#include "composition/game_content.h"
 #include "platform/content/content_error.h"
 #include "platform/host/engine_content.h"
 #include "platform/host/web/web_audio.h"

@@ -17,7 +17,7 @@
 #include "platform/camera/camera_brain.h"
 #include "platform/camera/virtual_camera.h"
 #include "platform/scene/engine.h"
-#include "screens/levels/level_components.h"
+#include "frame/states/level_components.h"
 #include "screens/levels/progression_info.h"
 #include "screens/ui_core/screen_components.h"
 #include "services/currency/wallet.h"

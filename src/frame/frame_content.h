@@ -1,4 +1,5 @@
 #pragma once
+// The content types of the frame: containers and installers, start-up, the runner's providers, views and physics listeners.
 
 namespace engine::content {
 class ContentRegistry;
@@ -6,7 +7,6 @@ class ContentRegistry;
 
 namespace mh {
 
-// Names every scene component and asset type of the game for content.
-void RegisterGameContent(engine::content::ContentRegistry& registry);
+void RegisterFrameContent(engine::content::ContentRegistry& registry);
 
 }  // namespace mh

@@ -24,7 +24,7 @@
 #include "economy/transfer/transfer_systems.h"
 #include "economy/visualisation/pile_storage_visualization.h"
 #include "frame/containers/mono_container.h"
-#include "frame/frame_content.h"
+#include "composition/game_content.h"
 #include "frame/runner/ecs_startup.h"
 #include "frame/runner/systems_provider.h"
 #include "frame/states/game_states.h"

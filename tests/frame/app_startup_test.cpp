@@ -5,10 +5,10 @@
 #include <stdexcept>
 
 #include "frame/containers/mono_container.h"
-#include "frame/frame_content.h"
+#include "composition/game_content.h"
 #include "frame/startup/app_startup.h"
 #include "frame/startup/fps_locker.h"
-#include "frame/startup/progression_info_save_data_loader.h"
+#include "screens/levels/progression_info_save_data_loader.h"
 #include "platform/log/log.h"
 #include "platform/prefs/store.h"
 #include "platform/scene/engine.h"

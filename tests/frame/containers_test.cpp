@@ -5,7 +5,7 @@
 #include "frame/containers/container.h"
 #include "frame/containers/installers.h"
 #include "frame/containers/mono_container.h"
-#include "frame/frame_content.h"
+#include "composition/game_content.h"
 #include "platform/scene/engine.h"
 #include "support/temp_assets.h"
 

@@ -6,7 +6,7 @@
 
 #include "economy/physics/trigger_exit.h"
 #include "frame/containers/mono_container.h"
-#include "frame/frame_content.h"
+#include "composition/game_content.h"
 #include "frame/physics/physics_listeners.h"
 #include "frame/runner/ecs_startup.h"
 #include "frame/runner/systems_provider.h"

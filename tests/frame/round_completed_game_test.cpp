@@ -10,7 +10,7 @@
 #include "economy/save_load/save_paths.h"
 #include "economy/upgrades/upgrades_data.h"
 #include "frame/states/game_states.h"
-#include "frame/states/state_systems.h"
+#include "composition/state_systems.h"
 #include "platform/prefs/sqlite_store.h"
 #include "screens/levels/progression_info.h"
 #include "services/currency/wallet.h"

@@ -17,7 +17,7 @@
 #include "economy/transfer/transfer_systems.h"
 #include "economy/unlocking/unlockables_config.h"
 #include "economy/upgrades/upgrades_config.h"
-#include "frame/frame_content.h"
+#include "composition/game_content.h"
 #include "frame/lifetime/destroy_tag.h"
 #include "frame/runner/ecs_startup.h"
 #include "frame/runner/systems_provider.h"

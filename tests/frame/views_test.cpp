@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "frame/frame_content.h"
+#include "composition/game_content.h"
 #include "frame/views/scene_view.h"
 #include "frame/views/view_element.h"
 #include "platform/ecs/world.h"

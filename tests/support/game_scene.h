@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "frame/frame_content.h"
+#include "composition/game_content.h"
 #include "frame/runner/ecs_startup.h"
 #include "frame/runner/systems_provider.h"
 #include "platform/ecs/collection.h"

@@ -2,7 +2,6 @@
 
 #include "defence/mining/mining_scene_components.h"
 #include "defence/mining/player_resources_ui.h"
-#include "defence/player/player_visual_component.h"
 #include "platform/content/registry.h"
 
 namespace mh {
@@ -12,7 +11,6 @@ void RegisterMiningContent(engine::content::ContentRegistry& registry) {
   registry.RegisterComponent<MineableVisualComponent>("MineableVisualComponent");
   registry.RegisterComponent<MiningAnimationsEventTrigger>("MiningAnimationsEventTrigger");
   registry.RegisterComponent<PlayerResourcesUI>("PlayerResourcesUI");
-  registry.RegisterComponent<PlayerVisualComponent>("PlayerVisualComponent");
 }
 
 }  // namespace mh

@@ -19,7 +19,7 @@
 #include "frame/views/scene_view.h"
 #include "platform/log/log.h"
 #include "platform/scene/transform.h"
-#include "screens/levels/level_components.h"
+#include "frame/states/level_components.h"
 
 namespace mh {
 namespace {

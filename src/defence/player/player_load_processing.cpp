@@ -3,7 +3,7 @@
 #include "defence/mining/mining_components.h"
 #include "economy/resources/interactor_tags.h"
 #include "economy/resources/resources_config.h"
-#include "screens/levels/level_components.h"
+#include "frame/states/level_components.h"
 
 namespace mh {
 

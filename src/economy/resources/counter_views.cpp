@@ -6,7 +6,7 @@
 #include "platform/ecs/world.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/text.h"
-#include "screens/levels/level_components.h"
+#include "frame/states/level_components.h"
 
 namespace mh {
 

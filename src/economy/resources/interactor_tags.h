@@ -10,4 +10,7 @@ struct EmployeeZoneInteractorTag {};
 struct ClientZoneInteractorTag {};
 struct ZoneInteractorTag {};
 
+// The entity (a source that spawns on its own) interacts with itself.
+struct SelfInteractorTag {};
+
 }  // namespace mh

@@ -1,6 +1,6 @@
 #include "economy/resources/resource_storage.h"
 
-#include "economy/transfer/transfer_components.h"
+#include "economy/resources/unit_flight.h"
 #include "platform/content/field_reader.h"
 #include "platform/ecs/world.h"
 

@@ -6,9 +6,6 @@
 #include "economy/resources/resource_unit.h"
 #include "economy/resources/resources_config.h"
 #include "economy/resources/role_components.h"
-#include "economy/visualisation/pile_storage_visualization.h"
-#include "economy/visualisation/stack_full_label.h"
-#include "economy/visualisation/world_point_label.h"
 #include "platform/content/registry.h"
 
 namespace mh {
@@ -17,9 +14,6 @@ void RegisterEconomyResourcesContent(engine::content::ContentRegistry& registry)
   registry.RegisterAsset<ResourcesConfig>("ResourcesConfig");
   registry.RegisterComponent<InventoryComponent>("InventoryComponent");
   registry.RegisterComponent<StackResourceStorage>("StackResourceStorage");
-  registry.RegisterComponent<PileResourceStorageVisualizationComponent>("PileResourceStorageVisualizationComponent");
-  registry.RegisterComponent<StackFullLabel>("StackFullLabel");
-  registry.RegisterComponent<WorldPointLabel>("WorldPointLabel");
   registry.RegisterComponent<ResourceUnitTemplate>("ResourceUnitTemplate");
 
   registry.RegisterComponent<PlayerInteractorComponent>("PlayerInteractorComponent");

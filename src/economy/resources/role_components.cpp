@@ -1,7 +1,7 @@
 #include "economy/resources/role_components.h"
 
+#include "economy/resources/interactor_tags.h"
 #include "economy/resources/resource_unit.h"
-#include "economy/zones/zone_components.h"
 #include "platform/content/field_reader.h"
 #include "platform/log/log.h"
 #include "platform/scene/scene_object.h"

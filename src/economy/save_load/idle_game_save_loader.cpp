@@ -5,6 +5,7 @@
 #include "economy/save_load/save_paths.h"
 #include "economy/unlocking/unlockables_config.h"
 #include "economy/upgrades/upgrades_config.h"
+#include "economy/upgrades/upgrades_data.h"
 #include "platform/log/log.h"
 #include "platform/prefs/store.h"
 #include "platform/scene/engine.h"
@@ -13,7 +14,6 @@
 namespace mh {
 
 std::vector<int> IdleGameSaveLoader::_unlockablesRemainingCosts;
-std::vector<int> IdleGameSaveLoader::_currentUpgradeLevels;
 OccupiedIdsList IdleGameSaveLoader::_maxOccupiedInventoryId;
 SavedInventoryCollection IdleGameSaveLoader::_inventoryCollection;
 bool IdleGameSaveLoader::_isFirstLaunch = true;
@@ -99,11 +99,11 @@ void IdleGameSaveLoader::Load(const UnlockablesConfig& unlockablesConfig, const 
   if (_isLoaded) return;
   _isFirstLaunch = ReadFirstLaunch();
   _unlockablesRemainingCosts = ReadIntArray(SavePaths::UnlockablesRemainingCostsKey(), -1, CostsLength(unlockablesConfig));
-  _currentUpgradeLevels = ReadIntArray(SavePaths::CurrentUpgradeLevelsKey(), 0,
-                                       static_cast<std::size_t>(upgradesConfig.MaxUpgradeId() + 1));
+  UpgradesData::CurrentLevels() = ReadIntArray(SavePaths::CurrentUpgradeLevelsKey(), 0,
+                                               static_cast<std::size_t>(upgradesConfig.MaxUpgradeId() + 1));
   // A level runs from 0 to the number of prices; a cost from -1 (nothing paid) to the full price.
   ClampEntries(
-      SavePaths::CurrentUpgradeLevelsKey(), _currentUpgradeLevels, [](int) { return 0; },
+      SavePaths::CurrentUpgradeLevelsKey(), UpgradesData::CurrentLevels(), [](int) { return 0; },
       [&upgradesConfig](int id) {
         const UpgradesParameters* upgrade = upgradesConfig.Find(id);
         return upgrade ? static_cast<int>(upgrade->pricesByLevel.size()) : 0;
@@ -123,7 +123,7 @@ void IdleGameSaveLoader::WriteProgress() {
   engine::prefs::Store& prefs = Prefs();
   prefs.SetInt(SavePaths::FirstLaunchKey(), _isFirstLaunch ? 1 : 0);
   PreferenceArrays::SetIntArray(prefs, SavePaths::UnlockablesRemainingCostsKey(), _unlockablesRemainingCosts);
-  PreferenceArrays::SetIntArray(prefs, SavePaths::CurrentUpgradeLevelsKey(), _currentUpgradeLevels);
+  PreferenceArrays::SetIntArray(prefs, SavePaths::CurrentUpgradeLevelsKey(), UpgradesData::CurrentLevels());
 }
 
 void IdleGameSaveLoader::Save() {
@@ -133,6 +133,8 @@ void IdleGameSaveLoader::Save() {
   prefs.SetString(SavePaths::InventoriesKey(), DataExtensions::ToJson(_inventoryCollection));
   prefs.Commit();
 }
+
+const std::vector<int>& IdleGameSaveLoader::GetCurrentUpgradeLevels() { return UpgradesData::CurrentLevels(); }
 
 int IdleGameSaveLoader::GetRemainingCost(int id) {
   if (id < 0 || id >= static_cast<int>(_unlockablesRemainingCosts.size())) return -1;
@@ -151,19 +153,21 @@ bool IdleGameSaveLoader::SetRemainingCost(int id, int cost) {
 }
 
 bool IdleGameSaveLoader::SetUpgradeLevel(int id, int level) {
-  if (id < 0 || id >= static_cast<int>(_currentUpgradeLevels.size())) {
-    LogError("upgrade " + std::to_string(id) + " has no saved level (" + std::to_string(_currentUpgradeLevels.size()) +
+  std::vector<int>& levels = UpgradesData::CurrentLevels();
+  if (id < 0 || id >= static_cast<int>(levels.size())) {
+    LogError("upgrade " + std::to_string(id) + " has no saved level (" + std::to_string(levels.size()) +
              " are configured); its level is not saved. Add it to the upgrades configuration.");
     return false;
   }
-  _currentUpgradeLevels[static_cast<std::size_t>(id)] = level;
+  levels[static_cast<std::size_t>(id)] = level;
   return true;
 }
 
 void IdleGameSaveLoader::ResetUpgrades() {
-  std::fill(_currentUpgradeLevels.begin(), _currentUpgradeLevels.end(), 0);
+  std::vector<int>& levels = UpgradesData::CurrentLevels();
+  std::fill(levels.begin(), levels.end(), 0);
   engine::prefs::Store& prefs = Prefs();
-  PreferenceArrays::SetIntArray(prefs, SavePaths::CurrentUpgradeLevelsKey(), _currentUpgradeLevels);
+  PreferenceArrays::SetIntArray(prefs, SavePaths::CurrentUpgradeLevelsKey(), levels);
   prefs.Commit();
 }
 
@@ -229,7 +233,7 @@ void IdleGameSaveLoader::ResetInventories() {
 
 void IdleGameSaveLoader::Forget() {
   _unlockablesRemainingCosts.clear();
-  _currentUpgradeLevels.clear();
+  UpgradesData::CurrentLevels().clear();
   _maxOccupiedInventoryId.items.clear();
   _inventoryCollection.items.clear();
   _isFirstLaunch = true;

@@ -45,7 +45,8 @@ class IdleGameSaveLoader {
   // False (and one logged error) when the id lies outside the saved costs.
   static bool SetRemainingCost(int id, int cost);
 
-  [[nodiscard]] static const std::vector<int>& GetCurrentUpgradeLevels() { return _currentUpgradeLevels; }
+  // The levels themselves are held by UpgradesData; the saved progress loads and writes them.
+  [[nodiscard]] static const std::vector<int>& GetCurrentUpgradeLevels();
   // False (and one logged error) when the id lies outside the saved levels.
   static bool SetUpgradeLevel(int id, int level);
   // Every level back to 0, written to the store at once.
@@ -77,7 +78,6 @@ class IdleGameSaveLoader {
   static void WriteProgress();
 
   static std::vector<int> _unlockablesRemainingCosts;
-  static std::vector<int> _currentUpgradeLevels;
   static OccupiedIdsList _maxOccupiedInventoryId;
   static SavedInventoryCollection _inventoryCollection;
   static bool _isFirstLaunch;

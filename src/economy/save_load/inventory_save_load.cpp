@@ -8,7 +8,7 @@
 #include "economy/resources/resources_config.h"
 #include "economy/resources/role_components.h"
 #include "economy/save_load/idle_game_save_loader.h"
-#include "economy/save_load/save_idle_game_tag.h"
+#include "economy/progress/save_idle_game_tag.h"
 #include "economy/save_load/save_paths.h"
 #include "platform/ecs/world.h"
 #include "platform/log/log.h"

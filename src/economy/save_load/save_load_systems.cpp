@@ -4,7 +4,7 @@
 #include "economy/resources/resources_config.h"
 #include "economy/save_load/idle_game_save_loader.h"
 #include "economy/save_load/inventory_save_load.h"
-#include "economy/save_load/save_idle_game_tag.h"
+#include "economy/progress/save_idle_game_tag.h"
 #include "economy/transfer/transfer_components.h"
 #include "economy/upgrades/upgrades_data.h"
 #include "platform/ecs/world.h"

@@ -2,18 +2,12 @@
 // Requests and states of moving resources between inventories.
 // - TransferResourceSignal: one-frame request on a fresh entity; each entry moves one unit.
 // - SpawnResource: request to create a visible unit, on a fresh entity; its processor removes it.
-// - On a unit entity, in this order of its life: StartResourceFlightToStorage (departing),
-//   ResourceTargetReceiver (where to and to whom) with FlyingToDestination while it flies.
+// - A unit's flight states (departing, where to, flying) are the unit's own: economy/resources/unit_flight.h.
 #include <vector>
 
-#include "platform/core/object.h"
+#include "economy/resources/unit_flight.h"
 #include "platform/ecs/entity.h"
 #include "platform/math/vec.h"
-
-namespace engine {
-class SceneObject;
-class Transform;
-}  // namespace engine
 
 namespace mh {
 
@@ -31,16 +25,6 @@ struct TransferResourceSignal {
   std::vector<ResourceTransferData> Transfers;
 };
 
-// A transform held weakly: through its scene object, which may be destroyed meanwhile.
-struct TransformRef {
-  engine::Ref<engine::SceneObject> Object;
-
-  TransformRef() = default;
-  TransformRef(engine::Transform* transform);  // NOLINT: implicit from a transform (or null)
-  [[nodiscard]] engine::Transform* Get() const;
-  explicit operator bool() const { return Get() != nullptr; }
-};
-
 struct SpawnResource {
   int ResourceTypeId = 0;
   TransformRef SpawnPosition;
@@ -55,23 +39,6 @@ struct SpawnResource {
   bool CountersMoved = false;
   int TakenFromSource = 0;
   int GivenToTarget = 0;
-};
-
-struct StartResourceFlightToStorage {
-  engine::ecs::Entity TargetEntity = engine::ecs::Entity::Null();
-  bool SendWithoutAnimation = false;
-};
-
-struct ResourceTargetReceiver {
-  engine::ecs::Entity ReceiverEntity = engine::ecs::Entity::Null();
-  TransformRef Destination;
-};
-
-struct FlyingToDestination {
-  float FlightTimeElapsed = 0.f;
-  TransformRef Destination;
-  engine::Vec3 StartPosition;
-  engine::Vec3 StartEulerAngles;
 };
 
 }  // namespace mh

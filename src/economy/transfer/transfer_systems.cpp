@@ -12,7 +12,7 @@
 #include "platform/log/log.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
-#include "screens/levels/level_components.h"
+#include "frame/states/level_components.h"
 #include "services/currency/wallet.h"
 
 namespace mh {

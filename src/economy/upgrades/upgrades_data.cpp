@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <numeric>
 
-#include "economy/save_load/idle_game_save_loader.h"
-#include "economy/save_load/save_idle_game_tag.h"
+#include "economy/progress/save_idle_game_tag.h"
 #include "economy/upgrades/upgrade_completed_signal.h"
 #include "economy/upgrades/upgrades_config.h"
 #include "platform/ecs/world.h"
 
 namespace mh {
 
+std::vector<int> UpgradesData::_currentLevels;
 std::vector<int> UpgradesData::_maxLevels;
 std::vector<UpgradesParameters> UpgradesData::_upgradesConfig;
 
@@ -35,8 +35,7 @@ void UpgradesData::Init(const UpgradesConfig& config) {
 }
 
 int UpgradesData::GetCurrentLevel(int id) {
-  const std::vector<int>& levels = IdleGameSaveLoader::GetCurrentUpgradeLevels();
-  return InRange(levels, id) ? levels[static_cast<std::size_t>(id)] : 0;
+  return InRange(_currentLevels, id) ? _currentLevels[static_cast<std::size_t>(id)] : 0;
 }
 
 int UpgradesData::GetMaxLevel(int id) { return InRange(_maxLevels, id) ? _maxLevels[static_cast<std::size_t>(id)] : -1; }
@@ -64,14 +63,13 @@ std::vector<int> UpgradesData::GetUpgradeIds() {
 }
 
 int UpgradesData::GetUpgradesAmount() {
-  const std::vector<int>& levels = IdleGameSaveLoader::GetCurrentUpgradeLevels();
-  return std::accumulate(levels.begin(), levels.end(), 0);
+  return std::accumulate(_currentLevels.begin(), _currentLevels.end(), 0);
 }
 
 bool UpgradesData::SetCurrentLevel(int id, int targetLevel, engine::ecs::World& world) {
-  if (!InRange(IdleGameSaveLoader::GetCurrentUpgradeLevels(), id) || !InRange(_maxLevels, id)) return false;
+  if (!InRange(_currentLevels, id) || !InRange(_maxLevels, id)) return false;
   if (targetLevel < 0 || _maxLevels[static_cast<std::size_t>(id)] < targetLevel) return false;
-  if (!IdleGameSaveLoader::SetUpgradeLevel(id, targetLevel)) return false;
+  _currentLevels[static_cast<std::size_t>(id)] = targetLevel;
   RequestIdleGameSave(world);
   UpgradeCompletedSignal& completed = world.Add<UpgradeCompletedSignal>(world.NewEntity());
   completed.UpgradeId = id;

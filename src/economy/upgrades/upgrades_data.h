@@ -1,7 +1,7 @@
 #pragma once
-// What every upgrade is worth now: its per-level increase times its current level. The current
-// levels live in the saved progress (IdleGameSaveLoader); this holds the configuration and each
-// upgrade's maximum level (the length of its price list).
+// What every upgrade is worth now: its per-level increase times its current level. This holds the
+// current levels (the saved progress, IdleGameSaveLoader, fills and writes them), the configuration
+// and each upgrade's maximum level (the length of its price list).
 // - Queries never fail: an id that is not configured has level 0, value 0, maximum -1 and price
 //   -1, so callers can ask before the configuration is known.
 // - SetCurrentLevel refuses ids outside the saved levels or the configuration and levels above
@@ -53,7 +53,11 @@ class UpgradesData {
   // (negative levels included).
   static bool SetCurrentLevel(int id, int targetLevel, engine::ecs::World& world);
 
+  // The current level of every upgrade id: empty until the saved progress has loaded it.
+  [[nodiscard]] static std::vector<int>& CurrentLevels() { return _currentLevels; }
+
  private:
+  static std::vector<int> _currentLevels;
   static std::vector<int> _maxLevels;
   static std::vector<UpgradesParameters> _upgradesConfig;
 };

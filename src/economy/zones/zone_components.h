@@ -75,9 +75,6 @@ struct OccupiedForTaking {
   engine::ecs::Entity InteractorEntity = engine::ecs::Entity::Null();
 };
 
-// The entity (a source that spawns on its own) interacts with itself.
-struct SelfInteractorTag {};
-
 // An unlockable zone, paid or not.
 struct UnlockableZoneTag {};
 

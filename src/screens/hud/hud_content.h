@@ -1,5 +1,5 @@
 #pragma once
-// The content types of the HUD's counter widgets.
+// The content types of the HUD: counter widgets, the fade overlay, the state buttons.
 #include "platform/content/registry.h"
 
 namespace mh {

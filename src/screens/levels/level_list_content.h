@@ -5,7 +5,7 @@ class ContentRegistry;
 
 namespace mh {
 
-// Names the level lists for content: "LevelsCollection", "AdditiveSceneModeSpawnConfig".
+// Names the level lists, the level spawner and its loading view, and the progression loader for content.
 void RegisterLevelListContent(engine::content::ContentRegistry& registry);
 
 }  // namespace mh

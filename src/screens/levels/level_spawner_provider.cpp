@@ -4,7 +4,7 @@
 
 #include "platform/content/field_reader.h"
 #include "screens/levels/additive_scene_mode_spawn_config.h"
-#include "screens/levels/level_components.h"
+#include "frame/states/level_components.h"
 #include "screens/levels/level_loading_view.h"
 #include "screens/levels/level_spawners.h"
 #include "screens/levels/levels_collection.h"

@@ -9,7 +9,7 @@
 #include "platform/scene/engine.h"
 #include "platform/streaming/asset_streaming.h"
 #include "screens/levels/additive_scene_mode_spawn_config.h"
-#include "screens/levels/level_components.h"
+#include "frame/states/level_components.h"
 #include "screens/levels/level_list_rules.h"
 #include "screens/levels/level_loading_view.h"
 #include "screens/levels/level_spawner_control.h"

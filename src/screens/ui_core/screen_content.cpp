@@ -8,6 +8,7 @@
 #include "screens/ui_core/screens_collection.h"
 #include "screens/ui_core/show_screen_button.h"
 #include "screens/ui_core/sleep_switcher.h"
+#include "screens/ui_core/ui_core_systems_provider.h"
 
 namespace mh {
 
@@ -22,6 +23,7 @@ void RegisterScreenContent(engine::content::ContentRegistry& registry) {
   registry.RegisterComponent<SleepSwithcer>("SleepSwithcer");
   registry.RegisterComponent<AnimatedScreenSwitch>("AnimatedScreenSwitch");
   registry.RegisterComponent<ShowScreenButton>("ShowScreenButton");
+  registry.RegisterComponent<UICoreSystemsProvider>("UICoreSystemsProvider");
 }
 
 }  // namespace mh

@@ -6,7 +6,7 @@ class ContentRegistry;
 
 namespace mh {
 
-// Names the cameras' scene components for content: "CameraBindings".
+// Names the cameras' scene components and their systems provider for content.
 void RegisterCamerasContent(engine::content::ContentRegistry& registry);
 
 }  // namespace mh

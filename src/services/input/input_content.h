@@ -6,7 +6,7 @@ class ContentRegistry;
 
 namespace mh {
 
-// Registers "JoystickConfig", "JoystickPanel" and "UPointerListener".
+// Registers "JoystickConfig", "JoystickPanel", "UPointerListener" and the two input providers.
 void RegisterInputContent(engine::content::ContentRegistry& registry);
 
 }  // namespace mh

@@ -11,7 +11,7 @@
 #include "defence/mining/mining_components.h"
 #include "defence/mining/mining_scene_components.h"
 #include "economy/resources/resources_config.h"
-#include "frame/frame_content.h"
+#include "composition/game_content.h"
 #include "frame/views/view_element.h"
 #include "platform/content/content_error.h"
 #include "platform/host/engine_content.h"

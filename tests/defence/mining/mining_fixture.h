@@ -26,7 +26,7 @@
 #include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
-#include "screens/levels/level_components.h"
+#include "frame/states/level_components.h"
 
 namespace mh::mining_test {
 

@@ -8,13 +8,13 @@
 #include "economy/resources/resources_config.h"
 #include "economy/resources/role_components.h"
 #include "economy/zones/zone_components.h"
-#include "frame/frame_content.h"
+#include "composition/game_content.h"
 #include "frame/views/view_element.h"
 #include "platform/content/content_error.h"
 #include "platform/ecs/world.h"
 #include "platform/log/log.h"
 #include "platform/scene/engine.h"
-#include "screens/levels/level_components.h"
+#include "frame/states/level_components.h"
 #include "support/temp_assets.h"
 
 namespace mh::resources_content_test {

@@ -6,7 +6,7 @@
 
 #include "economy/economy_world.h"
 #include "economy/resources/counter_views.h"
-#include "screens/levels/level_components.h"
+#include "frame/states/level_components.h"
 #include "platform/ui/text.h"
 #include "platform/log/log.h"
 

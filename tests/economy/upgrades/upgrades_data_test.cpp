@@ -7,7 +7,7 @@
 #include <ostream>
 
 #include "economy/save_load/idle_game_save_loader.h"
-#include "economy/save_load/save_idle_game_tag.h"
+#include "economy/progress/save_idle_game_tag.h"
 #include "economy/unlocking/unlockables_config.h"
 #include "economy/upgrades/content_rejection.h"
 #include "economy/upgrades/upgrade_completed_signal.h"

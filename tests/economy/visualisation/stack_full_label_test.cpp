@@ -7,7 +7,7 @@
 #include "economy/resources/inventory.h"
 #include "economy/visualisation/pile_storage_visualization.h"
 #include "economy/visualisation/stack_full_label.h"
-#include "frame/frame_content.h"
+#include "composition/game_content.h"
 #include "platform/camera/camera.h"
 #include "platform/content/asset_database.h"
 #include "platform/host/engine_content.h"

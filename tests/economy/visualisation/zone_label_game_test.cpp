@@ -7,7 +7,7 @@
 #include <string>
 
 #include "economy/visualisation/world_point_label.h"
-#include "frame/frame_content.h"
+#include "composition/game_content.h"
 #include "platform/camera/camera.h"
 #include "platform/content/asset_database.h"
 #include "platform/host/engine_content.h"

@@ -10,7 +10,7 @@
 #include "economy/zones/interactive_zone_template.h"
 #include "economy/zones/interactive_zones_config.h"
 #include "economy/zones/zone_components.h"
-#include "frame/frame_content.h"
+#include "composition/game_content.h"
 #include "platform/content/content_error.h"
 #include "platform/host/engine_content.h"
 #include "platform/physics/collider.h"

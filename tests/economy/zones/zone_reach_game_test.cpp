@@ -11,7 +11,7 @@
 #include "economy/physics/trigger_exit.h"
 #include "economy/zones/interactive_zone_template.h"
 #include "economy/zones/zone_components.h"
-#include "frame/frame_content.h"
+#include "composition/game_content.h"
 #include "frame/views/scene_view.h"
 #include "platform/host/engine_content.h"
 #include "platform/navigation/navigation_world.h"
@@ -19,7 +19,7 @@
 #include "platform/prefs/store.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
-#include "screens/levels/level_components.h"
+#include "frame/states/level_components.h"
 #include "screens/levels/progression_info.h"
 #include "support/game_scene.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "economy/resources/resources_config.h"
-#include "frame/frame_content.h"
+#include "composition/game_content.h"
 #include "platform/content/asset_database.h"
 #include "platform/host/engine_content.h"
 #include "platform/log/log.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "frame/frame_content.h"
+#include "composition/game_content.h"
 #include "platform/host/engine_content.h"
 #include "platform/scene/engine.h"
 #include "platform/ui/slider.h"

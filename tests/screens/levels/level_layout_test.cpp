@@ -3,7 +3,7 @@
 
 #include <map>
 
-#include "frame/frame_content.h"
+#include "composition/game_content.h"
 #include "frame/views/view_element.h"
 #include "platform/host/engine_content.h"
 #include "platform/physics/collider.h"

@@ -9,7 +9,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "screens/levels/animated_level_loading_view.h"
-#include "screens/levels/level_components.h"
+#include "frame/states/level_components.h"
 #include "support/game_scene.h"
 
 namespace mh {

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "frame/frame_content.h"
+#include "composition/game_content.h"
 #include "frame/runner/time_service.h"
 #include "frame/views/scene_view.h"
 #include "platform/ecs/collection.h"
 #include "platform/host/engine_content.h"
 #include "platform/log/log.h"
 #include "platform/scene/engine.h"
-#include "screens/levels/level_components.h"
+#include "frame/states/level_components.h"
 #include "screens/levels/level_loading_view.h"
 #include "screens/levels/level_spawner_control.h"
 #include "screens/levels/level_spawners.h"

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "frame/frame_content.h"
+#include "composition/game_content.h"
 #include "platform/content/asset_database.h"
 #include "platform/ecs/collection.h"
 #include "platform/host/engine_content.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "frame/containers/mono_container.h"
-#include "frame/frame_content.h"
+#include "composition/game_content.h"
 #include "platform/content/asset_database.h"
 #include "platform/ecs/collection.h"
 #include "platform/host/engine_content.h"

@@ -7,7 +7,7 @@
 
 #include "defence/health/health_content.h"
 #include "frame/containers/mono_container.h"
-#include "frame/frame_content.h"
+#include "composition/game_content.h"
 #include "frame/runner/ecs_startup.h"
 #include "frame/states/game_states.h"
 #include "platform/host/engine_content.h"

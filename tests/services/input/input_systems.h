@@ -5,7 +5,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "frame/frame_content.h"
+#include "composition/game_content.h"
 #include "platform/ecs/collection.h"
 #include "platform/scene/engine.h"
 #include "services/input/joystick_config.h"

@@ -1,4 +1,4 @@
-#include "frame/startup/progression_info_save_data_loader.h"
+#include "screens/levels/progression_info_save_data_loader.h"
 
 #include "platform/content/field_reader.h"
 #include "platform/scene/engine.h"

@@ -1,4 +1,4 @@
-#include "frame/order/murkhold_provider.h"
+#include "composition/murkhold_provider.h"
 
 #include <stdexcept>
 
@@ -11,7 +11,7 @@
 #include "defence/player/player_load_processing.h"
 #include "frame/lifetime/timed_destruction_systems.h"
 #include "frame/states/game_states.h"
-#include "frame/states/state_systems.h"
+#include "composition/state_systems.h"
 #include "platform/content/field_reader.h"
 
 namespace mh {

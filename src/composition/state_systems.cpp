@@ -1,9 +1,9 @@
-#include "frame/states/state_systems.h"
+#include "composition/state_systems.h"
 
 #include "frame/states/game_states.h"
 #include "economy/player/toggle_joystick_signal.h"
 #include "frame/containers/mono_container.h"
-#include "screens/levels/level_components.h"
+#include "frame/states/level_components.h"
 #include "screens/hud/fade.h"
 #include "screens/levels/progression_info.h"
 #include "screens/ui_core/screen_components.h"

@@ -1,4 +1,4 @@
-#include "economy/transfer/transfer_components.h"
+#include "economy/resources/unit_flight.h"
 
 #include "platform/scene/scene_object.h"
 

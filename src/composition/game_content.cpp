@@ -1,0 +1,35 @@
+#include "composition/game_content.h"
+
+#include "composition/murkhold_provider.h"
+#include "defence/config/config_content.h"
+#include "defence/health/health_content.h"
+#include "defence/mining/mining_content.h"
+#include "defence/player/player_content.h"
+#include "economy/providers/economy_content.h"
+#include "frame/frame_content.h"
+#include "npc/navigation/npc_navigation_content.h"
+#include "platform/content/registry.h"
+#include "screens/hud/hud_content.h"
+#include "screens/levels/level_list_content.h"
+#include "screens/ui_core/screen_content.h"
+#include "services/basic/services_content.h"
+
+namespace mh {
+
+// One call per area, in the order the areas stand on each other; each area names its own types.
+void RegisterGameContent(engine::content::ContentRegistry& registry) {
+  RegisterFrameContent(registry);
+  RegisterScreenContent(registry);
+  RegisterServicesContent(registry);
+  RegisterNpcNavigationContent(registry);
+  RegisterEconomyContent(registry);
+  RegisterHudContent(registry);
+  RegisterDefenceConfigContent(registry);
+  RegisterHealthContent(registry);
+  RegisterMiningContent(registry);
+  RegisterDefencePlayerContent(registry);
+  RegisterLevelListContent(registry);
+  registry.RegisterAsset<MurkholdProvider>("MurkholdProvider");
+}
+
+}  // namespace mh

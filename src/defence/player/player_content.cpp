@@ -1,0 +1,12 @@
+#include "defence/player/player_content.h"
+
+#include "defence/player/player_visual_component.h"
+#include "platform/content/registry.h"
+
+namespace mh {
+
+void RegisterDefencePlayerContent(engine::content::ContentRegistry& registry) {
+  registry.RegisterComponent<PlayerVisualComponent>("PlayerVisualComponent");
+}
+
+}  // namespace mh

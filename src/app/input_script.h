@@ -7,9 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace engine {
-class Engine;
-}
+#include "platform/scene/scene_fwd.h"
 
 namespace mh::app {
 

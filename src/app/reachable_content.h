@@ -6,10 +6,7 @@
 //   level of every level list, and whatever those name in turn, until nothing new is found.
 // - A file is built as the game builds it (fields read, references resolved) and destroyed before
 //   any of it wakes: no event runs, no saved progress changes.
-namespace engine {
-class Engine;
-}
-
+#include "platform/scene/scene_fwd.h"
 namespace mh::app {
 
 // Throws ContentError on the first fault found.

@@ -1,9 +1,7 @@
 #pragma once
 #include <string>
 
-namespace engine {
-class Engine;
-}
+#include "platform/scene/scene_fwd.h"
 
 namespace mh::app {
 

@@ -17,11 +17,9 @@
 #include "frame/views/view_element.h"
 #include "platform/core/object.h"
 #include "platform/math/vec.h"
+#include "platform/scene/scene_fwd.h"
 #include "platform/tween/tween_handle.h"
 
-namespace engine {
-class SceneObject;
-}
 namespace engine::navigation {
 class NavMeshObstacle;
 }

@@ -11,7 +11,7 @@ namespace mh {
 float MiningUtils::AngleDegrees(engine::Vec3 a, engine::Vec3 b) {
   const float lengths = std::sqrt(a.SqrLength() * b.SqrLength());
   if (lengths < 1e-15f) return 0.f;
-  return std::acos(std::clamp(engine::Dot(a, b) / lengths, -1.f, 1.f)) * 57.29578f;
+  return engine::Degrees(std::acos(std::clamp(engine::Dot(a, b) / lengths, -1.f, 1.f)));
 }
 
 bool MiningUtils::IsInAggroCone(engine::Vec3 depositPosition, const engine::Transform& miner,

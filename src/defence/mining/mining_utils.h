@@ -4,10 +4,7 @@
 // at the miner counts as ahead. With isAggroing the range and the cone grow by the configured
 // increases (no caller asks for that today).
 #include "platform/math/vec.h"
-
-namespace engine {
-class Transform;
-}
+#include "platform/scene/scene_fwd.h"
 
 namespace mh {
 

@@ -4,10 +4,7 @@
 #include "platform/core/object.h"
 #include "platform/ecs/entity.h"
 #include "platform/physics/contact_listener.h"
-
-namespace engine::physics {
-class Collider;
-}
+#include "platform/physics/physics_fwd.h"
 
 namespace mh {
 

@@ -19,10 +19,7 @@
 #include "platform/ecs/system.h"
 #include "platform/ecs/world.h"
 #include "platform/math/vec.h"
-
-namespace engine::physics {
-class Rigidbody;
-}
+#include "platform/physics/physics_fwd.h"
 
 namespace mh {
 

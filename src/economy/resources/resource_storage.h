@@ -11,10 +11,7 @@
 #include "frame/views/view_element.h"
 #include "platform/core/object.h"
 #include "platform/ecs/entity.h"
-
-namespace engine {
-class Transform;
-}
+#include "platform/scene/scene_fwd.h"
 
 namespace mh {
 

@@ -9,11 +9,7 @@
 #include "frame/views/view_element.h"
 #include "platform/content/asset_database.h"
 #include "platform/ecs/world.h"
-
-namespace engine {
-class Transform;
-class SceneObject;
-}  // namespace engine
+#include "platform/scene/scene_fwd.h"
 
 namespace mh {
 

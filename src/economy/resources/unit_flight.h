@@ -5,11 +5,7 @@
 #include "platform/core/object.h"
 #include "platform/ecs/entity.h"
 #include "platform/math/vec.h"
-
-namespace engine {
-class SceneObject;
-class Transform;
-}  // namespace engine
+#include "platform/scene/scene_fwd.h"
 
 namespace mh {
 

@@ -16,10 +16,7 @@
 #include "platform/ecs/injector.h"
 #include "platform/ecs/system.h"
 #include "platform/ecs/world.h"
-
-namespace engine {
-class Engine;
-}
+#include "platform/scene/scene_fwd.h"
 
 namespace mh {
 

@@ -16,11 +16,7 @@
 #include "economy/resources/resource_storage.h"
 #include "frame/views/view_element.h"
 #include "platform/core/object.h"
-
-namespace engine {
-class SceneObject;
-class Transform;
-}  // namespace engine
+#include "platform/scene/scene_fwd.h"
 
 namespace mh {
 

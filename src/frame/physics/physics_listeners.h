@@ -5,11 +5,7 @@
 #include "frame/physics/physics_signals.h"
 #include "frame/views/view_element.h"
 #include "platform/physics/contact_listener.h"
-
-namespace engine::physics {
-class Rigidbody;
-class SphereCollider;
-}  // namespace engine::physics
+#include "platform/physics/physics_fwd.h"
 
 namespace mh {
 

@@ -3,14 +3,8 @@
 #include "platform/core/object.h"
 #include "platform/ecs/entity.h"
 #include "platform/math/vec.h"
-
-namespace engine {
-class SceneObject;
-}
-namespace engine::physics {
-class Collider;
-class Rigidbody;
-}  // namespace engine::physics
+#include "platform/physics/physics_fwd.h"
+#include "platform/scene/scene_fwd.h"
 
 namespace mh {
 

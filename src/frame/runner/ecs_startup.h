@@ -12,11 +12,7 @@
 #include "platform/ecs/collection.h"
 #include "platform/ecs/world.h"
 #include "platform/scene/component.h"
-
-namespace engine {
-class Engine;
-class Scene;
-}  // namespace engine
+#include "platform/scene/scene_fwd.h"
 
 namespace mh {
 

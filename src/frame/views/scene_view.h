@@ -7,11 +7,7 @@
 #include "platform/ecs/entity.h"
 #include "platform/ecs/ecs_fwd.h"
 #include "platform/scene/component.h"
-
-namespace engine {
-class SceneObject;
-class Transform;
-}  // namespace engine
+#include "platform/scene/scene_fwd.h"
 
 namespace mh {
 

@@ -5,10 +5,8 @@
 //   destroyed: every reader checks that the entity is alive.
 #include "platform/core/object.h"
 #include "platform/ecs/entity.h"
+#include "platform/scene/scene_fwd.h"
 
-namespace engine {
-class SceneObject;
-}
 namespace engine::navigation {
 class NavMeshAgent;
 }

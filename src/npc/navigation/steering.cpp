@@ -11,22 +11,16 @@
 #include "platform/scene/transform.h"
 
 namespace mh {
-namespace {
-
-float FlatLength(engine::Vec3 v) { return std::sqrt(v.x * v.x + v.z * v.z); }
-
-}  // namespace
 
 engine::Vec3 NpcSteering::FlatSlerp(engine::Vec3 from, engine::Vec3 to, float fraction) {
   from.y = 0;
   to.y = 0;
-  const float fromLength = FlatLength(from), toLength = FlatLength(to);
+  const float fromLength = from.FlatLength(), toLength = to.FlatLength();
   if (fromLength <= 1e-6f || toLength <= 1e-6f) return from;
   const float a = std::atan2(from.x, from.z), b = std::atan2(to.x, to.z);
   float delta = b - a;
-  const float pi = 3.14159265358979f;
-  while (delta > pi) delta -= 2 * pi;
-  while (delta < -pi) delta += 2 * pi;
+  while (delta > engine::kPi) delta -= 2 * engine::kPi;
+  while (delta < -engine::kPi) delta += 2 * engine::kPi;
   const float angle = a + delta * std::clamp(fraction, 0.f, 1.f);
   return {std::sin(angle), 0, std::cos(angle)};
 }
@@ -34,7 +28,7 @@ engine::Vec3 NpcSteering::FlatSlerp(engine::Vec3 from, engine::Vec3 to, float fr
 void NpcSteering::TurnTowards(engine::navigation::NavMeshAgent& agent, engine::Vec3 direction, float fraction) {
   const engine::Vec3 forward = agent.GetTransform().Forward();
   const engine::Vec3 turned = FlatSlerp(forward, direction, fraction);
-  if (FlatLength(turned) <= 1e-6f) return;  // facing straight up or down: nothing to turn on the ground
+  if (turned.FlatLength() <= 1e-6f) return;  // facing straight up or down: nothing to turn on the ground
   agent.SetForward(turned);
 }
 

@@ -6,9 +6,7 @@
 // - `volume` scales everything (0 mutes, as the settings' sound switch does).
 #include <vector>
 
-namespace engine {
-class Engine;
-}
+#include "platform/scene/scene_fwd.h"
 
 namespace engine::audio {
 

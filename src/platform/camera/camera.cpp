@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/content/field_reader.h"
+#include "platform/math/vec.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/transform.h"
 
@@ -38,7 +39,7 @@ Mat4 Camera::ViewMatrix() const {
 }
 
 Mat4 Camera::ProjectionMatrix(float aspect) const {
-  float f = 1.0f / std::tan(fieldOfView * 3.14159265f / 360.0f);
+  float f = 1.0f / std::tan(fieldOfView * kPi / 360.0f);
   Mat4 p;
   p.m.fill(0);
   p(0, 0) = f / aspect;

@@ -18,10 +18,7 @@
 #include "platform/core/object.h"
 #include "platform/math/vec.h"
 #include "platform/scene/component.h"
-
-namespace engine {
-class SceneObject;
-}
+#include "platform/scene/scene_fwd.h"
 
 namespace engine::camera {
 

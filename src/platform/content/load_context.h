@@ -7,11 +7,7 @@
 #include <vector>
 
 #include "platform/core/object.h"
-
-namespace engine {
-class SceneObject;
-class Engine;
-}  // namespace engine
+#include "platform/scene/scene_fwd.h"
 
 namespace engine::content {
 

@@ -14,13 +14,7 @@
 #include <vector>
 
 #include "platform/core/object.h"
-
-namespace engine {
-class Engine;
-class Scene;
-class SceneObject;
-class Transform;
-}  // namespace engine
+#include "platform/scene/scene_fwd.h"
 
 namespace engine::content {
 

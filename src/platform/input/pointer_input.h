@@ -4,11 +4,8 @@
 // what it feeds belongs to the next frame. The UI hears every event first and says whether it
 // took the touch, so that the game can ignore touches that landed on buttons.
 #include "platform/math/vec.h"
+#include "platform/scene/scene_fwd.h"
 #include "platform/ui/rect.h"
-
-namespace engine {
-class Engine;
-}
 
 namespace engine::input {
 

@@ -1,10 +1,34 @@
 #pragma once
-// Small value types for 3D math: Vec3, Quat (unit rotation) and Mat4 (column-major, as GL wants).
+// Small value types for 3D math: Vec3, Quat (unit rotation) and Mat4 (column-major, as GL wants),
+// Vec2 for flat points and sizes, and the few scalar helpers every facility needs: pi, degrees to
+// radians and back, the flat (x, z) length of a vector on the ground.
 // Conventions: right-handed is not assumed anywhere; +y is up, rotations compose as q = parent * child.
 #include <array>
 #include <cmath>
 
 namespace engine {
+
+inline constexpr float kPi = 3.14159265358979323846f;
+inline constexpr float kDegToRad = kPi / 180.f;
+inline constexpr float kRadToDeg = 180.f / kPi;
+constexpr float Radians(float degrees) { return degrees * kDegToRad; }
+constexpr float Degrees(float radians) { return radians * kRadToDeg; }
+
+struct Vec2 {
+  float x = 0, y = 0;
+
+  constexpr Vec2() = default;
+  constexpr Vec2(float x_, float y_) : x(x_), y(y_) {}
+
+  constexpr Vec2 operator+(Vec2 o) const { return {x + o.x, y + o.y}; }
+  constexpr Vec2 operator-(Vec2 o) const { return {x - o.x, y - o.y}; }
+  constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
+  constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
+  constexpr bool operator==(const Vec2&) const = default;
+};
+
+// Component-wise product.
+constexpr Vec2 Scale(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
 
 struct Vec3 {
   float x = 0, y = 0, z = 0;
@@ -24,6 +48,8 @@ struct Vec3 {
 
   [[nodiscard]] float Length() const { return std::sqrt(x * x + y * y + z * z); }
   [[nodiscard]] constexpr float SqrLength() const { return x * x + y * y + z * z; }
+  // The length of the vector's shadow on the ground: y left out.
+  [[nodiscard]] float FlatLength() const { return std::sqrt(x * x + z * z); }
   [[nodiscard]] Vec3 Normalized() const {
     float l = Length();
     return l > 1e-12f ? *this / l : Vec3{};

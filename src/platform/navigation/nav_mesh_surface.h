@@ -14,11 +14,8 @@
 #include "platform/core/object.h"
 #include "platform/math/vec.h"
 #include "platform/navigation/nav_grid.h"
+#include "platform/physics/physics_fwd.h"
 #include "platform/scene/component.h"
-
-namespace engine::physics {
-class Collider;
-}
 
 namespace engine::navigation {
 

@@ -38,10 +38,7 @@
 #include "platform/navigation/nav_agent.h"
 #include "platform/navigation/nav_agent_buckets.h"
 #include "platform/navigation/nav_grid.h"
-
-namespace engine {
-class Engine;
-}
+#include "platform/scene/scene_fwd.h"
 
 namespace engine::navigation {
 

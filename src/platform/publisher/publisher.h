@@ -17,9 +17,7 @@
 #include <variant>
 #include <vector>
 
-namespace engine {
-class Engine;
-}
+#include "platform/scene/scene_fwd.h"
 
 namespace engine::publisher {
 

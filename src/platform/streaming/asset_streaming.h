@@ -29,12 +29,9 @@
 
 #include "platform/content/asset_database.h"
 #include "platform/log/log.h"
+#include "platform/scene/scene_fwd.h"
 #include "platform/streaming/address.h"
 #include "platform/streaming/load_handle.h"
-
-namespace engine {
-class Engine;
-}
 
 namespace engine::streaming {
 

@@ -5,12 +5,9 @@
 #include <string>
 
 #include "platform/scene/scene.h"
+#include "platform/scene/scene_fwd.h"
 #include "platform/streaming/chunked_file.h"
 #include "platform/streaming/scene_operation.h"
-
-namespace engine {
-class Engine;
-}
 
 namespace engine::streaming {
 

@@ -4,10 +4,11 @@
 #include <array>
 #include <cmath>
 
+#include "platform/math/vec.h"
+
 namespace engine::tween {
 namespace {
 
-constexpr float kPi = 3.14159265358979323846f;
 constexpr float kBack = 1.70158f;
 constexpr float kBackInOut = kBack * 1.525f;
 

@@ -5,13 +5,13 @@
 #include <memory>
 #include <vector>
 
+#include "platform/math/vec.h"
 #include "platform/scene/engine.h"
 #include "platform/tween/tween_runner.h"
 
 namespace engine::tween {
 namespace {
 
-constexpr float kPi = 3.14159265358979323846f;
 
 class Vec3Driver : public Driver {
  public:

@@ -2,11 +2,8 @@
 // Tweens of a scene object's transform. Each makes the object the tween's owner, so destroying
 // the object stops the tween without touching the transform again.
 #include "platform/math/vec.h"
+#include "platform/scene/scene_fwd.h"
 #include "platform/tween/tween_handle.h"
-
-namespace engine {
-class Transform;
-}
 
 namespace engine::tween {
 

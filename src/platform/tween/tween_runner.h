@@ -20,12 +20,9 @@
 
 #include "platform/core/object.h"
 #include "platform/math/vec.h"
+#include "platform/scene/scene_fwd.h"
 #include "platform/tween/tween_handle.h"
 #include "platform/tween/tween_node.h"
-
-namespace engine {
-class Engine;
-}
 
 namespace engine::tween {
 

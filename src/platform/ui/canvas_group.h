@@ -7,10 +7,7 @@
 //   fall through to what lies beneath.
 // Disabled groups have no effect.
 #include "platform/scene/component.h"
-
-namespace engine {
-class SceneObject;
-}
+#include "platform/scene/scene_fwd.h"
 
 namespace engine::ui {
 

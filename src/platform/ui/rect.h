@@ -1,24 +1,13 @@
 #pragma once
-// 2D values of the UI: points and sizes (Vec2) and axis-aligned rectangles (Rect) in canvas units
-// or screen pixels, y up. A rect holds its bottom-left corner and its size; Contains takes the
-// edges as inside, so a point on a border between two widgets hits both (the top-most wins).
+// 2D values of the UI: points and sizes (the math's Vec2) and axis-aligned rectangles (Rect) in
+// canvas units or screen pixels, y up. A rect holds its bottom-left corner and its size; Contains
+// takes the edges as inside, so a point on a border between two widgets hits both (the top-most wins).
+#include "platform/math/vec.h"
+
 namespace engine::ui {
 
-struct Vec2 {
-  float x = 0, y = 0;
-
-  constexpr Vec2() = default;
-  constexpr Vec2(float x_, float y_) : x(x_), y(y_) {}
-
-  constexpr Vec2 operator+(Vec2 o) const { return {x + o.x, y + o.y}; }
-  constexpr Vec2 operator-(Vec2 o) const { return {x - o.x, y - o.y}; }
-  constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
-  constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
-  constexpr bool operator==(const Vec2&) const = default;
-};
-
-// Component-wise product.
-constexpr Vec2 Scale(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
+using engine::Scale;
+using engine::Vec2;
 
 struct Rect {
   Vec2 min;   // bottom-left corner

@@ -13,11 +13,8 @@
 // - Nothing is cached: each query walks up the parents, so every change is seen at once. The
 //   scene Transform's position, rotation and scale take no part in UI layout.
 #include "platform/scene/component.h"
+#include "platform/scene/scene_fwd.h"
 #include "platform/ui/rect.h"
-
-namespace engine {
-class SceneObject;
-}
 
 namespace engine::ui {
 

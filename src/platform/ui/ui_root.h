@@ -17,11 +17,8 @@
 #include <vector>
 
 #include "platform/core/object.h"
+#include "platform/scene/scene_fwd.h"
 #include "platform/ui/rect.h"
-
-namespace engine {
-class Engine;
-}
 
 namespace engine::ui {
 

@@ -11,15 +11,11 @@
 #include "platform/ecs/injector.h"
 #include "platform/ecs/system.h"
 #include "platform/ecs/world.h"
+#include "platform/scene/scene_fwd.h"
 
-namespace engine {
-class Engine;
-class Scene;
-class SceneObject;
-namespace streaming {
+namespace engine::streaming {
 class AssetStreaming;
 }
-}  // namespace engine
 
 namespace mh {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "frame/runner/asset_provider_base.h"
+#include "frame/runner/asset_systems_provider.h"
 
 namespace mh {
 

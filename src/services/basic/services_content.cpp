@@ -16,7 +16,7 @@ void RegisterServicesContent(engine::content::ContentRegistry& registry) {
   RegisterCamerasContent(registry);
   RegisterInputContent(registry);
   registry.RegisterAsset<MyServicesProvider>("MyServicesProvider");
-  registry.RegisterComponent<RoutineRunner>("RoutineRunner");
+  registry.RegisterComponent<SystemsRoutineRunner>("RoutineRunner");
   registry.RegisterComponent<RoutineRunnerProvider>("RoutineRunnerProvider");
   registry.RegisterAsset<VibroServiceProvider>("VibroServiceProvider");
   registry.RegisterAsset<CameraSwitcherServiceProvider>("CameraSwitcherServiceProvider");

@@ -15,7 +15,7 @@ void CamerasInitSystem::Init() {
       engine::log::Warning("CameraBindings: camera " + std::to_string(entry.ID) + " has no virtual camera; skipped");
       continue;
     }
-    VirtualCamera& camera = _world->Add<VirtualCamera>(_world->NewEntity());
+    BoundCamera& camera = _world->Add<BoundCamera>(_world->NewEntity());
     camera.id = entry.ID;
     camera.Camera = entry.Camera;
   }
@@ -24,14 +24,14 @@ void CamerasInitSystem::Init() {
 void CameraSwitchSystem::Inject(engine::ecs::Injector& in) {
   _world = &in.World();
   _requests = &in.Filter<SwitchCameraSignal>().End();
-  _cameras = &in.Filter<VirtualCamera>().End();
+  _cameras = &in.Filter<BoundCamera>().End();
 }
 
 void CameraSwitchSystem::Run() {
   for (engine::ecs::Entity request : *_requests) {
     const SwitchCameraSignal& signal = _world->Get<SwitchCameraSignal>(request);
     for (engine::ecs::Entity entity : *_cameras) {
-      VirtualCamera& binding = _world->Get<VirtualCamera>(entity);
+      BoundCamera& binding = _world->Get<BoundCamera>(entity);
       engine::camera::VirtualCamera* camera = binding.Camera.Get();
       if (!camera) continue;  // its scene object is gone
       if (binding.id == signal.CameraId) {

@@ -1,6 +1,6 @@
 #pragma once
 // The systems of "CameraUtils".
-// - CamerasInitSystem (init step): one `VirtualCamera` entity per binding, in the authored order.
+// - CamerasInitSystem (init step): one `BoundCamera` entity per binding, in the authored order.
 //   A binding whose camera is none (or gone) is skipped with a log line.
 // - CameraSwitchSystem (each frame): every `SwitchCameraSignal`, in filter order, enables the
 //   cameras with its id (aiming them at its targets, none clearing them) and disables all others,

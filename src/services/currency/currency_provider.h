@@ -8,7 +8,7 @@
 //   world are given none, so a later change never signals into a dead world.
 #include <memory>
 
-#include "frame/runner/asset_provider_base.h"
+#include "frame/runner/asset_systems_provider.h"
 
 namespace mh {
 

@@ -5,12 +5,10 @@
 // off), so that a drag over it still belongs to the joystick.
 #include "platform/core/object.h"
 #include "platform/ecs/entity.h"
+#include "platform/scene/scene_fwd.h"
 #include "platform/ui/rect.h"
 #include "screens/ui_core/ui_entity.h"
 
-namespace engine {
-class SceneObject;
-}
 namespace engine::input {
 class PointerInput;
 }

@@ -14,9 +14,9 @@ void RoutineRunnerProvider::ReadFields(engine::content::FieldReader& reader) {
 std::unique_ptr<engine::ecs::SystemCollection> RoutineRunnerProvider::GetSystems(
     engine::ecs::World& world, engine::ecs::SystemCollection&, engine::ecs::SystemCollection& mainSystems) {
   auto systems = std::make_unique<engine::ecs::SystemCollection>(world, kCollectionName);
-  RoutineRunner* runner = routineRunner.Get();
+  SystemsRoutineRunner* runner = routineRunner.Get();
   if (!runner) throw std::runtime_error(DebugName() + ": routineRunner is not set");
-  if (AppContainer* app = AppContainer::Instance()) app->Bind<RoutineRunner>(runner);
+  if (AppContainer* app = AppContainer::Instance()) app->Bind<SystemsRoutineRunner>(runner);
   mainSystems.Inject<IRoutineRunner>(runner);
   return systems;
 }

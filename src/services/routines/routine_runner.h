@@ -1,6 +1,7 @@
 #pragma once
 // Runs stepwise routines for code that has no scene component of its own (systems): the
-// routines live on the runner's scene object.
+// routines live on the runner's scene object. Content names it "RoutineRunner"; the engine's
+// scheduler beneath it is engine::RoutineRunner.
 #include <memory>
 
 #include "frame/runner/systems_provider.h"
@@ -16,7 +17,7 @@ class IRoutineRunner {
   virtual void HaltRoutine(engine::RoutineHandle handle) = 0;
 };
 
-class RoutineRunner : public engine::Component, public IRoutineRunner {
+class SystemsRoutineRunner : public engine::Component, public IRoutineRunner {
  public:
   engine::RoutineHandle RunRoutine(std::unique_ptr<engine::Routine> routine) override {
     return StartRoutine(std::move(routine));
@@ -25,7 +26,7 @@ class RoutineRunner : public engine::Component, public IRoutineRunner {
 };
 
 // "RoutineRunner": no systems; binds its runner into the application container (when there is
-// one) under RoutineRunner and injects it into the top-level collection under IRoutineRunner.
+// one) under SystemsRoutineRunner and injects it into the top-level collection under IRoutineRunner.
 class RoutineRunnerProvider : public engine::Component, public ISystemsProvider {
  public:
   static constexpr const char* kCollectionName = "RoutineRunner";
@@ -34,10 +35,10 @@ class RoutineRunnerProvider : public engine::Component, public ISystemsProvider 
   std::unique_ptr<engine::ecs::SystemCollection> GetSystems(engine::ecs::World& world,
                                                             engine::ecs::SystemCollection& endFrame,
                                                             engine::ecs::SystemCollection& mainSystems) override;
-  void SetRunner(RoutineRunner* runner) { routineRunner = runner; }
+  void SetRunner(SystemsRoutineRunner* runner) { routineRunner = runner; }
 
  private:
-  engine::Ref<RoutineRunner> routineRunner;
+  engine::Ref<SystemsRoutineRunner> routineRunner;
 };
 
 }  // namespace mh

@@ -64,8 +64,8 @@ TEST_F(CameraSwitching, InitMakesOneEntityPerBindingInOrder) {
   VirtualCamera& c = Bind(0);
   Build();
   std::vector<std::pair<int, VirtualCamera*>> seen;
-  for (engine::ecs::Entity e : world.Filter<mh::VirtualCamera>().End())
-    seen.emplace_back(world.Get<mh::VirtualCamera>(e).id, world.Get<mh::VirtualCamera>(e).Camera.Get());
+  for (engine::ecs::Entity e : world.Filter<mh::BoundCamera>().End())
+    seen.emplace_back(world.Get<mh::BoundCamera>(e).id, world.Get<mh::BoundCamera>(e).Camera.Get());
   std::vector<std::pair<int, VirtualCamera*>> expected{{0, &a}, {5, &b}, {0, &c}};
   EXPECT_EQ(seen, expected);
 }
@@ -142,7 +142,7 @@ TEST_F(CameraSwitching, ARequestOnAnEntityWithOtherComponentsLeavesTheEntity) {
   Bind(0);
   Build();
   engine::ecs::Entity request = Request(0);
-  world.Add<mh::VirtualCamera>(request);  // anything else
+  world.Add<mh::BoundCamera>(request);  // anything else
   systems->Run();
   ASSERT_TRUE(world.IsAlive(request));
   EXPECT_FALSE(world.Has<SwitchCameraSignal>(request));
@@ -175,7 +175,7 @@ TEST(GameSceneCameras, TheDefaultCameraIsLiveAndLooksAlongPlusZ) {
   EXPECT_LT(forward.y, -0.3f) << "from above";
   EXPECT_NEAR(forward.x, 0, 1e-3f);
   int bound = 0;
-  for (engine::ecs::Entity e : game.Runner()->World()->Filter<mh::VirtualCamera>().End()) {
+  for (engine::ecs::Entity e : game.Runner()->World()->Filter<mh::BoundCamera>().End()) {
     (void)e;
     ++bound;
   }

@@ -10,9 +10,7 @@
 #include <memory>
 #include <string>
 
-namespace engine {
-class Engine;
-}
+#include "platform/scene/scene_fwd.h"
 
 namespace engine::host {
 

@@ -7,10 +7,7 @@
 // - A page without worklets (not a secure context) plays through a ScriptProcessor instead.
 // - The page can read the worklet's figures from Module.murkholdAudio: frames `played` and
 //   `starved` (left silent because no samples were queued).
-
-namespace engine {
-class Engine;
-}
+#include "platform/scene/scene_fwd.h"
 
 namespace engine::host {
 

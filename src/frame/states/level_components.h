@@ -1,5 +1,7 @@
 #pragma once
-// The level spawner's components.
+// The level's signals and tags: the request to spawn a level, its arrival, and which entities belong
+// to the current level or to one being replaced. The level spawner raises and reads them; the round's
+// states, the economy and the defence read them too.
 
 namespace mh {
 

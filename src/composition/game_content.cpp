@@ -23,11 +23,11 @@ void RegisterGameContent(engine::content::ContentRegistry& registry) {
   RegisterServicesContent(registry);
   RegisterNpcNavigationContent(registry);
   RegisterEconomyContent(registry);
-  RegisterHudContent(registry);
   RegisterDefenceConfigContent(registry);
   RegisterHealthContent(registry);
   RegisterMiningContent(registry);
   RegisterDefencePlayerContent(registry);
+  RegisterHudContent(registry);
   RegisterLevelListContent(registry);
   registry.RegisterAsset<MurkholdProvider>("MurkholdProvider");
 }

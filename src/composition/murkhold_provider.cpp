@@ -7,7 +7,7 @@
 #include "defence/health/health_systems.h"
 #include "defence/mining/mining_components.h"
 #include "defence/mining/mining_systems.h"
-#include "defence/mining/player_resources_ui.h"
+#include "screens/hud/player_resources_ui.h"
 #include "defence/player/player_load_processing.h"
 #include "frame/lifetime/timed_destruction_systems.h"
 #include "frame/states/game_states.h"

@@ -1,7 +1,6 @@
 #include "defence/mining/mining_content.h"
 
 #include "defence/mining/mining_scene_components.h"
-#include "defence/mining/player_resources_ui.h"
 #include "platform/content/registry.h"
 
 namespace mh {
@@ -10,7 +9,6 @@ void RegisterMiningContent(engine::content::ContentRegistry& registry) {
   registry.RegisterComponent<MineableComponent>("MineableComponent");
   registry.RegisterComponent<MineableVisualComponent>("MineableVisualComponent");
   registry.RegisterComponent<MiningAnimationsEventTrigger>("MiningAnimationsEventTrigger");
-  registry.RegisterComponent<PlayerResourcesUI>("PlayerResourcesUI");
 }
 
 }  // namespace mh

@@ -3,7 +3,7 @@
 // no counter, and the counters stand under the screen's resources panel.
 #include <gtest/gtest.h>
 
-#include "defence/mining/player_resources_ui.h"
+#include "screens/hud/player_resources_ui.h"
 #include "economy/resources/interactor_tags.h"
 #include "economy/resources/inventory.h"
 #include "frame/states/game_states.h"

@@ -1,4 +1,4 @@
-#include "defence/mining/player_resources_ui.h"
+#include "screens/hud/player_resources_ui.h"
 
 #include <algorithm>
 

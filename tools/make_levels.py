@@ -117,6 +117,40 @@ def add_zone_labels(objects):
                              "color": [0.92, 0.88, 0.78], "raycastTarget": False}]))
 
 
+# What a turret slot accepts until the turrets set their own prices: iron first, then gold and
+# crystal, each up to its limit, and no more than the slot's whole capacity.
+SLOT_STORABLE = [0, 1, 2]
+SLOT_LIMITS = {0: 20, 1: 10, 2: 5}
+SLOT_CAPACITY = 30
+# Where the paid units pile up on a slot's pad: one pile by each corner of the base.
+SLOT_PILES = ((-0.9, -0.9), (0.9, -0.9), (-0.9, 0.9), (0.9, 0.9))
+
+
+def add_storages(objects):
+    # Every turret slot is a storage the player pays its stack into while standing on the pad:
+    # its own saved inventory, the units it was paid kept visibly on piles by the base.
+    for o in list(objects):
+        if not o["name"].startswith("TurretSlot"):
+            continue
+        oid = o["id"]
+        piles = []
+        for j, (x, z) in enumerate(SLOT_PILES):
+            objects.append(obj(f"{oid}_pile_{j}", f"SlotPile{j}", oid, (x, 0.15, z), []))
+            piles.append({"ref": f"{oid}_pile_{j}"})
+        o["components"] += [
+            {"type": "InventoryComponent", "fixedInventoryId": oid, "resourceTypeIdsOfWhatInventoryCanStore": SLOT_STORABLE,
+             "maxInventoryCapacityWithoutUpgrades": SLOT_CAPACITY,
+             "resourceStorageLimitsByTypes": [{"resourceTypeId": t, "maxAmount": n} for t, n in SLOT_LIMITS.items()],
+             "resourcesConfig": {"asset": "config/resources_config.json"}, "shouldSaveInventory": True},
+            {"type": "StackResourceStorage"},
+            {"type": "PileResourceStorageVisualizationComponent", "piles": piles, "itemsOnPileYOffset": 0.24},
+            {"type": "PlayerCanPutTagComponent"}]
+        element = next(c for c in o["components"] if c["type"] == "InteractiveZoneTemplate")
+        element["_components"] += [{"ref": f"{oid}/InventoryComponent"}, {"ref": f"{oid}/StackResourceStorage"},
+                                   {"ref": f"{oid}/PileResourceStorageVisualizationComponent"},
+                                   {"ref": f"{oid}/PlayerCanPutTagComponent"}]
+
+
 PLAYER_TEMPLATE = ROOT.parent / "templates" / "player.json"
 # Layers whose solid colliders the walkers go round.
 OBSTACLE_LAYERS = ("Building", "Deposit")
@@ -294,6 +328,7 @@ def level(number, seed, lamp_color, deposit_scale, path_sway):
         objects.append(obj(f"waypoint_{i}", f"Waypoint{i}", "enemy_path", (x, 0, z), []))
     add_interactive_zones(objects)
     add_zone_labels(objects)
+    add_storages(objects)
     add_navigation_and_player(objects, root, camp)
     add_mining(objects)
     return {"objects": objects}

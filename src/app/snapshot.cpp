@@ -7,6 +7,7 @@
 #include "economy/resources/interactor_tags.h"
 #include "economy/resources/inventory.h"
 #include "economy/resources/resource_storage.h"
+#include "economy/resources/role_components.h"
 #include "economy/save_load/idle_game_save_loader.h"
 #include "economy/upgrades/upgrades_data.h"
 #include "frame/runner/ecs_startup.h"
@@ -43,6 +44,26 @@ double Thousandths(float v) { return std::round(static_cast<double>(v) * 1e3) / 
 
 // A position in thousandths.
 nlohmann::ordered_json Position(engine::Vec3 p) { return {Thousandths(p.x), Thousandths(p.y), Thousandths(p.z)}; }
+
+// Every storage a holder pays into or takes from: its object's name, where it stands and what it
+// holds, by resource id, in filter order.
+void AddStorages(nlohmann::ordered_json& out, engine::ecs::World& world) {
+  nlohmann::ordered_json storages = nlohmann::ordered_json::array();
+  for (engine::ecs::Entity e : world.Filter<ResourceInventory, SceneView>().End()) {
+    if (!world.Has<PlayerCanPutTag>(e) && !world.Has<EmployeesCanPutTag>(e) && !world.Has<ResourceStorageForPlayerTag>(e) &&
+        !world.Has<ResourceStorageForEmployeesTag>(e) && !world.Has<ResourceStorageForClientsTag>(e))
+      continue;
+    const SceneView& view = world.Get<SceneView>(e);
+    const InventoryComponent* inventory = world.Get<ResourceInventory>(e).InventoryComponent.Get();
+    if (!view.SceneObject || !inventory) continue;
+    nlohmann::ordered_json counters = nlohmann::ordered_json::object();
+    for (const auto& [type, amount] : inventory->GetResources()) counters[std::to_string(type)] = amount;
+    storages.push_back({{"name", view.SceneObject->Name()},
+                        {"position", Position(view.SceneObject->GetTransform().Position())},
+                        {"counters", counters}});
+  }
+  out["storages"] = storages;
+}
 
 }  // namespace
 
@@ -110,6 +131,7 @@ std::string BuildSnapshot(engine::Engine& engine) {
                           {"stage", world.Get<Mineable>(e).DestructionStage}});
     }
     out["deposits"] = deposits;
+    AddStorages(out, world);
   }
   // Where the main camera stands and which virtual camera drives it.
   if (engine::camera::CameraBrain* brain = engine::camera::CameraBrain::Of(engine)) {

@@ -7,6 +7,7 @@
 #include "economy/resources/inventory.h"
 #include "economy/resources/resources_config.h"
 #include "economy/save_load/save_load_systems.h"
+#include "economy/storages/activated_storage_systems.h"
 #include "economy/unlocking/unlockables_config.h"
 #include "economy/upgrades/upgrade_completed_signal.h"
 #include "economy/upgrades/upgrades_config.h"
@@ -56,6 +57,9 @@ std::unique_ptr<engine::ecs::SystemCollection> ArcadeIdleMechanicProvider::GetSy
   systems->Add<EndInteraction>();                   // 10
   systems->Add<InteractionTimerProcessing>();       // 11
   systems->Add<LockInactiveZones>();                // 12
+  systems->Add<SpawnResourcesFromActivatedSource>();       // 14
+  systems->Add<PutResourcesToActivatedResourceStorage>();  // 15
+  systems->Add<TakeResourcesFromActivatedStorage>();       // 16
   const ResourcesConfig& resources = *resourcesConfig;
   systems->Add<TransferResource>(resources);                    // 17
   systems->Add<SpawnResourceAndSendToDestination>(resources);   // 18

@@ -9,6 +9,8 @@
 #include "economy/resources/resource_storage.h"
 #include "economy/resources/role_components.h"
 #include "economy/save_load/idle_game_save_loader.h"
+#include "economy/unlocking/unlock_progress_component.h"
+#include "economy/zones/zone_components.h"
 #include "economy/upgrades/upgrades_data.h"
 #include "frame/runner/ecs_startup.h"
 #include "frame/states/game_states.h"
@@ -18,6 +20,8 @@
 #include "platform/camera/camera_brain.h"
 #include "platform/camera/virtual_camera.h"
 #include "platform/scene/engine.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
 #include "screens/levels/level_components.h"
 #include "screens/levels/progression_info.h"
 #include "screens/ui_core/screen_components.h"
@@ -63,6 +67,30 @@ void AddStorages(nlohmann::ordered_json& out, engine::ecs::World& world) {
                         {"counters", counters}});
   }
   out["storages"] = storages;
+}
+
+// Every unlockable zone: its id, what it still costs, what its label and fill show, whether it
+// has unlocked (its zone gone) and whether what it guards is shown.
+void AddUnlockables(nlohmann::ordered_json& out, engine::ecs::World& world) {
+  nlohmann::ordered_json unlockables = nlohmann::ordered_json::array();
+  for (engine::ecs::Entity e : world.Filter<UnlockableZoneTag, SceneView>().End()) {
+    const SceneView& view = world.Get<SceneView>(e);
+    const UnlockProgressComponent* zone =
+        view.SceneObject ? view.SceneObject->GetComponent<UnlockProgressComponent>() : nullptr;
+    if (!zone) continue;
+    bool revealed = true;
+    for (const engine::Ref<engine::SceneObject>& guarded : zone->objectsToUnlock)
+      revealed = revealed && guarded && guarded->ActiveSelf();
+    const engine::ui::Text* price = zone->remainingCostText.Get();
+    const engine::ui::Image* fill = zone->progressFill.Get();
+    unlockables.push_back({{"id", zone->unlockableId},
+                           {"remainingCost", zone->GetRemainingCost()},
+                           {"price", price ? nlohmann::ordered_json(price->text) : nlohmann::ordered_json()},
+                           {"fill", fill ? nlohmann::ordered_json(Thousandths(fill->FillAmount())) : nlohmann::ordered_json()},
+                           {"unlocked", !view.SceneObject->ActiveSelf()},
+                           {"revealed", revealed}});
+  }
+  out["unlockables"] = unlockables;
 }
 
 }  // namespace
@@ -132,6 +160,7 @@ std::string BuildSnapshot(engine::Engine& engine) {
     }
     out["deposits"] = deposits;
     AddStorages(out, world);
+    AddUnlockables(out, world);
   }
   // Where the main camera stands and which virtual camera drives it.
   if (engine::camera::CameraBrain* brain = engine::camera::CameraBrain::Of(engine)) {

@@ -93,8 +93,10 @@ class ProbeProvider : public engine::Component, public ISystemsProvider {
 
 class GameFrameWorld : public ::testing::Test {
  protected:
-  // `resourcesConfig` is the JSON of config/resources_config.json.
-  explicit GameFrameWorld(const std::string& resourcesConfig) : world(Start(resourcesConfig)) {
+  // `resourcesConfig` is the JSON of config/resources_config.json, `unlockables` the list of
+  // unlockable parameters of config/unlockables_config.json.
+  explicit GameFrameWorld(const std::string& resourcesConfig, const std::string& unlockables = "[]")
+      : world(Start(resourcesConfig, unlockables)) {
     // The economy loads and the game enters its first state.
     Frame();
     StateFactory::CreateState<GamePlayState>(world);  // as the start screen's tap does
@@ -136,7 +138,7 @@ class GameFrameWorld : public ::testing::Test {
     assets.Write(path, testsupport::ReadFile(std::filesystem::path(MURKHOLD_ASSETS_DIR) / path));
   }
 
-  engine::ecs::World& Start(const std::string& resourcesConfig) {
+  engine::ecs::World& Start(const std::string& resourcesConfig, const std::string& unlockables) {
     engine::RegisterEngineContent(engine.Registry());
     RegisterGameContent(engine.Registry());
     assets.Write("config/resources_config.json", resourcesConfig);
@@ -144,7 +146,8 @@ class GameFrameWorld : public ::testing::Test {
     assets.Write("templates/gold.json", UnitTemplate("GoldUnit", kGold));
     assets.Write("templates/money.json", UnitTemplate("MoneyUnit", kMoney));
     assets.Write("config/unlockables_config.json",
-                 R"({"type": "UnlockablesConfig", "unlockStepDurationInSeconds": 0.25, "unlockableParameters": []})");
+                 R"({"type": "UnlockablesConfig", "unlockStepDurationInSeconds": 0.25, "unlockableParameters": )" +
+                     unlockables + "}");
     assets.Write("config/upgrades_config.json", R"({"type": "UpgradesConfig", "upgrades": []})");
     for (const char* path : {"config/providers/arcade_idle_mechanic.json", "config/providers/murkhold.json",
                              "config/providers/currency.json", "config/providers/late_arcade_idle_mechanic.json",
@@ -212,8 +215,8 @@ inline std::string EconomyResources(float flightTime) {
 
 class EconomyWorld : public GameFrameWorld {
  protected:
-  explicit EconomyWorld(float flightTime = 0.5f)
-      : GameFrameWorld(EconomyResources(flightTime)), wallets(*walletsFacade) {}
+  explicit EconomyWorld(float flightTime = 0.5f, const std::string& unlockables = "[]")
+      : GameFrameWorld(EconomyResources(flightTime), unlockables), wallets(*walletsFacade) {}
 
   Holder MakeHolder(const HolderSetup& setup) {
     Holder h;

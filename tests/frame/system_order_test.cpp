@@ -156,7 +156,7 @@ const std::vector<Row> kArcadeIdleMechanic = {
     {10, "EndInteraction", kBuilt},
     {11, "InteractionTimerProcessing", kBuilt},
     {12, "LockInactiveZones", kBuilt},
-    {13, "SpendMoneyForUnlock", kNotYet},
+    {13, "SpendMoneyForUnlock", kBuilt},
     {14, "SpawnResourcesFromActivatedSource", kBuilt},
     {15, "PutResourcesToActivatedResourceStorage", kBuilt},
     {16, "TakeResourcesFromActivatedStorage", kBuilt},

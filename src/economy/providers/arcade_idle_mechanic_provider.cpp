@@ -8,6 +8,7 @@
 #include "economy/resources/resources_config.h"
 #include "economy/save_load/save_load_systems.h"
 #include "economy/storages/activated_storage_systems.h"
+#include "economy/unlocking/spend_money_for_unlock.h"
 #include "economy/unlocking/unlockables_config.h"
 #include "economy/upgrades/upgrade_completed_signal.h"
 #include "economy/upgrades/upgrades_config.h"
@@ -57,6 +58,7 @@ std::unique_ptr<engine::ecs::SystemCollection> ArcadeIdleMechanicProvider::GetSy
   systems->Add<EndInteraction>();                   // 10
   systems->Add<InteractionTimerProcessing>();       // 11
   systems->Add<LockInactiveZones>();                // 12
+  systems->Add<SpendMoneyForUnlock>();              // 13
   systems->Add<SpawnResourcesFromActivatedSource>();       // 14
   systems->Add<PutResourcesToActivatedResourceStorage>();  // 15
   systems->Add<TakeResourcesFromActivatedStorage>();       // 16

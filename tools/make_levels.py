@@ -248,12 +248,13 @@ def add_mining(objects):
     element["_components"] += [{"ref": "player/PlayerVisualComponent"}, {"ref": "player_pick/MiningAnimationsEventTrigger"}]
 
 
-# The quarry west of the camp: a fenced group of gold deposits, opened by paying its unlockable
-# zone at the fence's east side. The fence belongs to the zone, so it goes when the zone is paid;
-# the quarry's lamp is what the zone guards, lit once it opens.
-QUARRY = (-21.0, -22.0)   # the middle of the fenced square
-QUARRY_HALF = 4.5         # half the fence's side (metres)
-QUARRY_DEPOSITS = ((-2.0, -2.0), (2.0, -1.0), (-0.5, 2.2))
+# The quarry south of the camp: a fenced group of gold deposits, opened by paying its unlockable
+# zone at the fence's north side, close enough to the camp's heart to lie in its first light. The
+# fence belongs to the zone, so it goes when the zone is paid; the quarry's lamp is what the zone
+# guards, lit once it opens.
+QUARRY = (0.0, -35.5)     # the middle of the fenced square
+QUARRY_HALF = 3.5         # half the fence's side (metres)
+QUARRY_DEPOSITS = ((-1.8, -1.0), (1.8, -1.2), (0.0, 1.3))
 FENCE_HEIGHT = 1.2
 FENCE_THICKNESS = 0.3
 
@@ -262,7 +263,7 @@ def add_unlockable_quarry(objects, root, unlockable_id, deposit_scale):
     qx, qz = QUARRY
     zone = f"unlockable_{unlockable_id}"
     part = f"quarry_{unlockable_id}"  # the ids of the zone's parts (not zones themselves)
-    pad = (qx + QUARRY_HALF + 1.7, qz)
+    pad = (qx, qz + QUARRY_HALF + 1.7)
     objects.append(obj(zone, "QuarryUnlockZone", root, (pad[0], 0, pad[1]),
                        [view(), {"type": "BoxCollider", "size": [3, 1, 3], "isTrigger": True},
                         mesh("plane", [3, 0, 3], [0.5, 0.42, 0.22], "marker", center=[0, 0.02, 0])],

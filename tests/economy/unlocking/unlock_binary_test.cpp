@@ -1,5 +1,5 @@
 // Paying the quarry's unlockable zone as a player does, through the game binary: walk onto its pad
-// west of the camp and stand there. The first launch's 20 money pays two slices of the 50; after a
+// south of the camp and stand there. The first launch's 20 money pays two slices of the 50; after a
 // restart on the same save folder the zone still wants the saved 30 and its fill shows 0.4 at
 // once. With money in the wallet (a prepared save), standing there again pays the rest: the fence
 // goes, the quarry's lamp is lit, and the player walks in where the fence stood.
@@ -14,19 +14,27 @@
 
 namespace {
 
-// Tap to start, walk left (and a little up) onto the pad, stand; at 9 s push on west, into the
-// quarry where its fence allows it.
+// Tap to start, walk down (south) onto the pad and stand; at 9 s push on south, into the quarry
+// where its fence allows it.
 constexpr const char* kToTheQuarryPad = R"({"t":2,"type":"down","x":270,"y":480}
 {"t":2.1,"type":"up","x":270,"y":480}
 {"t":3,"type":"down","x":270,"y":800}
-{"t":3.05,"type":"move","x":170,"y":787}
-{"t":6.9,"type":"up","x":170,"y":787}
+{"t":3.05,"type":"move","x":270,"y":900}
+{"t":4.5,"type":"up","x":270,"y":900}
 {"t":9,"type":"down","x":270,"y":800}
-{"t":9.05,"type":"move","x":170,"y":800}
-{"t":10,"type":"up","x":170,"y":800}
+{"t":9.05,"type":"move","x":270,"y":900}
+{"t":10,"type":"up","x":270,"y":900}
+)";
+// Onto the pad, then on across it slowly (a quarter of full speed) for 0.8 s before letting go.
+constexpr const char* kSlowlyAcrossThePad = R"({"t":2,"type":"down","x":270,"y":480}
+{"t":2.1,"type":"up","x":270,"y":480}
+{"t":3,"type":"down","x":270,"y":800}
+{"t":3.05,"type":"move","x":270,"y":900}
+{"t":4.5,"type":"move","x":300,"y":800}
+{"t":5.3,"type":"up","x":300,"y":800}
 )";
 
-constexpr double kFenceEast = -16.5;  // the quarry's east fence, just behind the pad
+constexpr double kFenceNorth = -32.0;  // the quarry's north fence, just behind the pad
 
 class UnlockBinary : public ::testing::Test {
  protected:
@@ -39,8 +47,8 @@ class UnlockBinary : public ::testing::Test {
     std::ifstream in(state);
     return in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
   }
-  std::string Walk() {
-    files.Write("walk.jsonl", kToTheQuarryPad);
+  std::string Walk(const char* script = kToTheQuarryPad) {
+    files.Write("walk.jsonl", script);
     return " --input " + (files.Root() / "walk.jsonl").string();
   }
   std::filesystem::path Save() { return files.Root() / "save"; }
@@ -60,7 +68,7 @@ TEST_F(UnlockBinary, APartPaymentIsKeptAcrossARestartAndPayingTheRestOpensTheQua
   EXPECT_DOUBLE_EQ(Quarry(first)["fill"].get<double>(), 0.4);
   EXPECT_EQ(Quarry(first)["unlocked"], false);
   EXPECT_EQ(Quarry(first)["revealed"], false);
-  EXPECT_GT(first["player"]["position"][0].get<double>(), kFenceEast) << "the fence stops the push west";
+  EXPECT_GT(first["player"]["position"][2].get<double>(), kFenceNorth) << "the fence stops the push south";
 
   const nlohmann::json restarted = Play("--seconds 2");
   EXPECT_EQ(Quarry(restarted)["remainingCost"], 30) << "the saved remaining cost";
@@ -77,7 +85,7 @@ TEST_F(UnlockBinary, APartPaymentIsKeptAcrossARestartAndPayingTheRestOpensTheQua
   EXPECT_EQ(Quarry(paid)["remainingCost"], 0);
   EXPECT_EQ(Quarry(paid)["unlocked"], true) << "the zone and its fence are gone";
   EXPECT_EQ(Quarry(paid)["revealed"], true) << "the quarry's lamp is lit";
-  EXPECT_LT(paid["player"]["position"][0].get<double>(), kFenceEast - 0.5) << "walked in where the fence stood";
+  EXPECT_LT(paid["player"]["position"][2].get<double>(), kFenceNorth - 0.3) << "walked in where the fence stood";
 
   const nlohmann::json again = Play("--seconds 2");
   EXPECT_EQ(Quarry(again)["unlocked"], true) << "saved as paid, it starts unlocked";
@@ -88,14 +96,16 @@ TEST_F(UnlockBinary, APartPaymentIsKeptAcrossARestartAndPayingTheRestOpensTheQua
 // At 30 frames a second a frame holds one or two physics steps: the zone still tells a player
 // walking across its pad (nothing paid) from one standing on it (paying).
 TEST_F(UnlockBinary, AtThirtyFramesASecondNothingIsPaidWhileWalkingAcrossThePad) {
-  const nlohmann::json walking = Play("--fixed-dt 0.0333333 --seconds 6.85" + Walk());
-  ASSERT_LT(walking["player"]["position"][0].get<double>(), -13.3 - 0.5) << "well inside the pad: " << walking.dump();
+  const nlohmann::json walking = Play("--fixed-dt 0.0333333 --seconds 5.25" + Walk(kSlowlyAcrossThePad));
+  const double x = walking["player"]["position"][0].get<double>(), z = walking["player"]["position"][2].get<double>();
+  ASSERT_GT(x, 0.5) << "it has walked across: " << walking.dump();
+  ASSERT_TRUE(x < 1.5 && z < -28.8 && z > -31.8) << "and is still on the pad: " << walking.dump();
   EXPECT_EQ(walking["player"]["stopped"], false);
   EXPECT_EQ(walking["wallets"][0], 20) << "nothing paid while walking";
   EXPECT_EQ(Quarry(walking)["remainingCost"], 50);
 
   std::filesystem::remove_all(Save());
-  const nlohmann::json stood = Play("--fixed-dt 0.0333333 --seconds 8" + Walk());
+  const nlohmann::json stood = Play("--fixed-dt 0.0333333 --seconds 7" + Walk(kSlowlyAcrossThePad));
   EXPECT_EQ(stood["wallets"][0], 0) << "standing, it pays";
   EXPECT_EQ(Quarry(stood)["remainingCost"], 30);
 }

@@ -151,6 +151,18 @@ def add_storages(objects):
                                    {"ref": f"{oid}/PlayerCanPutTagComponent"}]
 
 
+# The id of the upgrade store's screen (on the store layer).
+UPGRADE_STORE_SCREEN = 0
+
+
+def add_upgrade_store(objects):
+    # Standing on the store's pad opens its screen.
+    store = next(o for o in objects if o["id"] == "upgrade_store")
+    store["components"].append({"type": "UpgradesStoreComponent", "_upgradeStoreId": UPGRADE_STORE_SCREEN})
+    element = next(c for c in store["components"] if c["type"] == "InteractiveZoneTemplate")
+    element["_components"].append({"ref": "upgrade_store/UpgradesStoreComponent"})
+
+
 PLAYER_TEMPLATE = ROOT.parent / "templates" / "player.json"
 # Layers whose solid colliders the walkers go round.
 OBSTACLE_LAYERS = ("Building", "Deposit")
@@ -403,6 +415,7 @@ def level(number, seed, lamp_color, deposit_scale, path_sway, unlockable_id):
     add_interactive_zones(objects)
     add_zone_labels(objects)
     add_storages(objects)
+    add_upgrade_store(objects)
     add_navigation_and_player(objects, root, camp)
     add_mining(objects)
     return {"objects": objects}

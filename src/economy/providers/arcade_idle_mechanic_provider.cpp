@@ -11,6 +11,8 @@
 #include "economy/unlocking/spend_money_for_unlock.h"
 #include "economy/unlocking/unlockables_config.h"
 #include "economy/upgrades/upgrade_completed_signal.h"
+#include "economy/upgrades/upgrade_components.h"
+#include "economy/upgrades/upgrade_store_systems.h"
 #include "economy/upgrades/upgrades_config.h"
 #include "economy/transfer/transfer_components.h"
 #include "economy/transfer/transfer_systems.h"
@@ -73,6 +75,11 @@ std::unique_ptr<engine::ecs::SystemCollection> ArcadeIdleMechanicProvider::GetSy
   systems->Add<UpdateStorageVisualizationOnResourceLoss>();     // 24
   systems->Add<UpdateResourcesViews>();                         // 25
   systems->Add<SaveResources>(resources);                       // 26
+  systems->Add<CheckUpgradesStoreOpenInteraction>();            // 27
+  systems->Add<OpenUpgradesStore>();                            // 28
+  systems->Add<CheckUpgradesStoreClose>();                      // 29
+  systems->Add<CloseUpgradesStore>();                           // 30
+  systems->Add<MakeUpgrades>();                                 // 31
   systems->Add<SetMovementTarget>();                            // 61
   // Each movement request is applied once: the late collection's SetMovementTarget, which runs later
   // in the same frame, must not apply it a second time (that would count a target's clients twice).
@@ -89,7 +96,10 @@ std::unique_ptr<engine::ecs::SystemCollection> ArcadeIdleMechanicProvider::GetSy
       .DelHere<LostResourceSignal>()
       .DelHere<InventoryUpdateSignal>()
       .DelHere<TransferResourceSignal>();
-  endFrame.DelHere<UpgradeCompletedSignal>();
+  endFrame.DelHere<MakeUpgradeSignal>()
+      .DelHere<UpgradeCompletedSignal>()
+      .DelHere<OpenedShopSignal>()
+      .DelHere<ClosedShopSignal>();
   return systems;
 }
 

@@ -1,5 +1,6 @@
 #include "economy/upgrades/upgrades_content.h"
 
+#include "economy/upgrades/upgrade_store_widgets.h"
 #include "economy/upgrades/upgrades_config.h"
 #include "platform/content/registry.h"
 
@@ -7,6 +8,10 @@ namespace mh {
 
 void RegisterUpgradesContent(engine::content::ContentRegistry& registry) {
   registry.RegisterAsset<UpgradesConfig>("UpgradesConfig");
+  registry.RegisterComponent<UpgradesStoreComponent>("UpgradesStoreComponent");
+  registry.RegisterComponent<UpgradeButtonComponent>("UpgradeButtonComponent");
+  registry.RegisterComponent<CloseUpgradeStoreButton>("CloseUpgradeStoreButton");
+  registry.RegisterComponent<FromToCounter>("FromToCounter");
 }
 
 }  // namespace mh

@@ -60,6 +60,11 @@ void FromToCounter::ReadFields(engine::content::FieldReader& reader) {
   reader.Reference("_to", _to);
 }
 
+void FromToCounter::SetLabels(engine::ui::Text* from, engine::ui::Text* to) {
+  _from = from;
+  _to = to;
+}
+
 void FromToCounter::SetData(const std::string& from, const std::string& to) {
   engine::ui::Text* fromLabel = _from.Get();
   engine::ui::Text* toLabel = _to.Get();

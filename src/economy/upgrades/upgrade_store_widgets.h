@@ -43,6 +43,8 @@ class UpgradesStoreComponent final : public ViewComponent {
 class FromToCounter final : public engine::Component {
  public:
   void ReadFields(engine::content::FieldReader& reader) override;
+  // The labels it writes (content names them; code that builds a counter sets them).
+  void SetLabels(engine::ui::Text* from, engine::ui::Text* to);
   // Shows the two texts; a change shakes both labels briefly.
   void SetData(const std::string& from, const std::string& to);
   [[nodiscard]] const engine::ui::Text* From() const { return _from.Get(); }

@@ -125,13 +125,15 @@ void UpgradeButtonComponent::ShowInteractable(bool interactable) {
   if (!b) return;
   b->interactable = interactable;
   auto* image = b->Owner().GetComponent<engine::ui::Image>();
-  if (!image) return;
-  if (!_colorKept) {
-    _authoredColor = image->color;
-    _colorKept = true;
+  engine::ui::Text* price = priceText.Get();
+  if (!_colorsKept) {
+    if (image) _authoredButtonColor = image->color;
+    if (price) _authoredPriceColor = price->color;
+    _colorsKept = true;
   }
-  const float shade = interactable ? 1.f : 0.45f;
-  image->color = {_authoredColor.r * shade, _authoredColor.g * shade, _authoredColor.b * shade, _authoredColor.a};
+  auto shaded = [](engine::ui::Color c, float shade) { return engine::ui::Color{c.r * shade, c.g * shade, c.b * shade, c.a}; };
+  if (image) image->color = shaded(_authoredButtonColor, interactable ? 1.f : 0.5f);
+  if (price) price->color = shaded(_authoredPriceColor, interactable ? 1.f : 0.6f);
 }
 
 int UpgradeButtonComponent::WalletAmount() const { return _wallets ? _wallets->Player().Amount() : 0; }

@@ -79,12 +79,13 @@ class UpgradeButtonComponent final : public AUIEntity {
 
  private:
   [[nodiscard]] int WalletAmount() const;
-  // A button that cannot buy now is drawn darker than authored.
+  // A button that cannot buy now is drawn darker than authored, its price greyed.
   void ShowInteractable(bool interactable);
 
   WalletsFacade* _wallets = nullptr;
-  engine::ui::Color _authoredColor;
-  bool _colorKept = false;
+  engine::ui::Color _authoredButtonColor;
+  engine::ui::Color _authoredPriceColor;
+  bool _colorsKept = false;
   engine::ecs::World* _world = nullptr;
 };
 

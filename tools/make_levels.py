@@ -320,7 +320,7 @@ def add_unlockable_quarry(objects, root, unlockable_id, deposit_scale):
                          "anchoredPosition": [0, -2], "sizeDelta": [0, 10]},
                         {"type": "Image", "color": [0.12, 0.1, 0.08, 0.85], "raycastTarget": False}]))
     objects.append(obj(f"{part}_fill", "UnlockFill", f"{part}_bar", (0, 0, 0),
-                       [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1]},
+                       [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
                         {"type": "Image", "color": [1.0, 0.78, 0.3, 1], "fillMethod": 0, "fillAmount": 0,
                          "raycastTarget": False}]))
     zone_object = next(o for o in objects if o["id"] == zone)

@@ -94,10 +94,15 @@ int PutResourcesToActivatedResourceStorage::ChooseType(Entity storage, Entity ac
   const InventoryComponent* into = InventoryOf(*_world, storage);
   const InventoryComponent* from = InventoryOf(*_world, activator);
   if (!into) return -1;
+  const bool infinite = _world->Has<HasInfiniteResourcesTag>(activator);
   for (int type : into->resourceTypeIdsOfWhatInventoryCanStore) {
     if (!HasRoom(*into, type, _pending.Of(storage, type))) continue;
-    if (_world->Has<HasInfiniteResourcesTag>(activator)) return type;
-    if (from && Holds(*_world, activator, *from, type, -_pending.Of(activator, type))) return type;
+    if (infinite) return type;
+    if (!from || !from->GetResources().Contains(type)) continue;
+    // Only landed units can be handed on: a unit still flying to the activator is counted but
+    // not there yet, and this frame's requests have taken some already.
+    const int landed = from->ResourceAmountOfType(type) + _pending.Of(activator, type) - StillArriving(activator, type);
+    if (landed >= 1) return type;
   }
   return -1;
 }
@@ -111,13 +116,6 @@ void PutResourcesToActivatedResourceStorage::Serve(engine::ecs::Filter& storages
       if (!_world->IsAlive(activator) || !_world->Has<InteractorTag>(activator)) continue;
       const int type = ChooseType(storage, activator);
       if (type < 0) continue;
-      const InventoryComponent* from = InventoryOf(*_world, activator);
-      // Only units that have landed can be handed on: the counter must exceed those in flight
-      // and those this frame's requests already took.
-      const int counted = from ? from->ResourceAmountOfType(type) + _pending.Of(activator, type) : 0;
-      if (!_world->Has<HasInfiniteResourcesTag>(activator) &&
-          (!from || !from->GetResources().Contains(type) || StillArriving(activator, type) >= counted))
-        continue;
       FileTransfer(*_world, activator, storage, type);
       _pending.Add(activator, type, -1);
       _pending.Add(storage, type, 1);

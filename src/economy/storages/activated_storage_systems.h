@@ -6,7 +6,8 @@
 // - Decisions read the counters as they stand after the requests filed before in this frame, so
 //   two activations in one frame never promise the same unit or the same room twice.
 // - A unit picked up from the ground is counted for its collector while it still flies there
-//   (BelongsTo); it is not paid on until it has landed, since there is no unit to hand on yet.
+//   (BelongsTo); it is not paid on until it has landed, since there is no unit to hand on yet:
+//   the choice of type skips it, so a landed unit of a later type is put instead.
 // - Zones with LockedTag are never served here. Putting only happens in the play state.
 #include <unordered_map>
 #include <utility>
@@ -56,8 +57,8 @@ class PutResourcesToActivatedResourceStorage final : public engine::ecs::System 
  private:
   template <class InteractorTag>
   void Serve(engine::ecs::Filter& storages);
-  // The first storable type of the storage that it has room for and the activator can hand on
-  // now; -1 when none.
+  // The first storable type of the storage that it has room for and the activator holds landed
+  // (not still flying to it); -1 when none.
   [[nodiscard]] int ChooseType(engine::ecs::Entity storage, engine::ecs::Entity activator);
   // Units of `type` flying to `activator` that are already counted for it.
   [[nodiscard]] int StillArriving(engine::ecs::Entity activator, int type);

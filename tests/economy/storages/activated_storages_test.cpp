@@ -118,6 +118,20 @@ TEST_F(ActivatedStorages, UnitsStillFlyingToThePlayerAreNotPaidOnUntilOneHasLand
   EXPECT_EQ(Count(storage, kIron), 1) << "the second unit still flies, and the counter is 1";
 }
 
+TEST_F(ActivatedStorages, AFlyingUnitOfTheFirstTypeLetsALandedUnitOfTheNextBePut) {
+  Holder storage = MakeHolder(HolderSetup("Slot").Types({kIron, kGold}).Capacity(20));
+  Holder player = MakeHolder(HolderSetup("Player").Player().Capacity(20));
+  Mark<PlayerCanPutTag>(storage);
+  player.inventory->AddResource(kIron, 1);
+  FlyingTo(player, kIron);
+  player.inventory->AddResource(kGold, 2);  // one unit, landed
+  Frame();
+  Activate(storage, {player.entity});
+  Frame();
+  EXPECT_EQ(Count(storage, kIron), 0);
+  EXPECT_EQ(Count(storage, kGold), 2);
+}
+
 TEST_F(ActivatedStorages, TwoActivationsOfOneFrameEachChooseFromWhatTheOtherLeft) {
   // The player holds one iron and one gold and stands in two storages that take both, iron first.
   Holder a = MakeHolder(HolderSetup("SlotA").Types({kIron, kGold}).Capacity(20));

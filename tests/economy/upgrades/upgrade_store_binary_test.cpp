@@ -30,7 +30,7 @@ constexpr const char* kThenClose = R"({"t":7,"type":"down","x":270,"y":873}
 
 class UpgradeStoreBinary : public ::testing::Test {
  protected:
-  nlohmann::json Play(const std::string& script, double seconds) {
+  nlohmann::json Play(const std::string& script, double seconds, const std::string& extra = "") {
     const auto state = files.Root() / "s.json";
     std::filesystem::remove(state);
     std::string input;
@@ -39,7 +39,7 @@ class UpgradeStoreBinary : public ::testing::Test {
       input = " --input " + (files.Root() / "walk.jsonl").string();
     }
     const testsupport::ShellResult r =
-        testsupport::RunGame("--headless --seconds " + std::to_string(seconds) + input + " --save-dir " +
+        testsupport::RunGame("--headless " + extra + " --seconds " + std::to_string(seconds) + input + " --save-dir " +
                              (files.Root() / "save").string() + " --state-out " + state.string());
     EXPECT_EQ(r.status, 0) << r.output;
     std::ifstream in(state);
@@ -81,6 +81,19 @@ TEST_F(UpgradeStoreBinary, TheCloseButtonClosesTheStoreAndItStaysClosedWhileTheP
   EXPECT_EQ(closed["upgrades"]["0"], 0) << "nothing bought";
   EXPECT_EQ(closed["wallets"][0], 20);
   EXPECT_EQ(closed["player"]["stopped"], true) << "still standing on the pad";
+}
+
+// At 30 frames a second too, standing on the pad (the joystick let go) opens the store, and
+// walking across it does not.
+TEST_F(UpgradeStoreBinary, AtThirtyFramesASecondStandingOnThePadOpensTheStore) {
+  const nlohmann::json walking = Play(kToTheStore, 4.4, "--fixed-dt 0.0333333");
+  const double x = walking["player"]["position"][0].get<double>(), z = walking["player"]["position"][2].get<double>();
+  ASSERT_TRUE(x > -7.5 && x < -4.5 && z > -27.5 && z < -24.5) << "on the store's pad: " << walking.dump();
+  EXPECT_EQ(walking["player"]["stopped"], false);
+  EXPECT_FALSE(StoreShown(walking));
+  const nlohmann::json stood = Play(kToTheStore, 5.5, "--fixed-dt 0.0333333");
+  EXPECT_EQ(stood["player"]["stopped"], true);
+  EXPECT_TRUE(StoreShown(stood)) << stood["screens"].dump();
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ def spread(rng, count, z_min, z_max, x_half, taken, min_gap):
 
 
 # Floor zones by object id prefix: the zone kind (0 pays in, 1 the upgrade store).
-ZONE_KINDS = {"turret_slot_": 0, "farm_": 0, "upgrade_store": 1}
+ZONE_KINDS = {"turret_slot_": 0, "farm_": 0, "upgrade_store": 1, "unlockable_": 0}
 
 
 def add_interactive_zones(objects):
@@ -115,6 +115,52 @@ def add_zone_labels(objects):
                              "sizeDelta": [140, 36]},
                             {"type": "Text", "text": text, "fontSize": 24, "alignment": 4,
                              "color": [0.92, 0.88, 0.78], "raycastTarget": False}]))
+
+
+# What a turret slot accepts until the turrets set their own prices: iron first, then gold and
+# crystal, each up to its limit, and no more than the slot's whole capacity.
+SLOT_STORABLE = [0, 1, 2]
+SLOT_LIMITS = {0: 20, 1: 10, 2: 5}
+SLOT_CAPACITY = 30
+# Where the paid units pile up on a slot's pad: one pile by each corner of the base.
+SLOT_PILES = ((-0.9, -0.9), (0.9, -0.9), (-0.9, 0.9), (0.9, 0.9))
+
+
+def add_storages(objects):
+    # Every turret slot is a storage the player pays its stack into while standing on the pad:
+    # its own saved inventory, the units it was paid kept visibly on piles by the base.
+    for o in list(objects):
+        if not o["name"].startswith("TurretSlot"):
+            continue
+        oid = o["id"]
+        piles = []
+        for j, (x, z) in enumerate(SLOT_PILES):
+            objects.append(obj(f"{oid}_pile_{j}", f"SlotPile{j}", oid, (x, 0.15, z), []))
+            piles.append({"ref": f"{oid}_pile_{j}"})
+        o["components"] += [
+            {"type": "InventoryComponent", "fixedInventoryId": oid, "resourceTypeIdsOfWhatInventoryCanStore": SLOT_STORABLE,
+             "maxInventoryCapacityWithoutUpgrades": SLOT_CAPACITY,
+             "resourceStorageLimitsByTypes": [{"resourceTypeId": t, "maxAmount": n} for t, n in SLOT_LIMITS.items()],
+             "resourcesConfig": {"asset": "config/resources_config.json"}, "shouldSaveInventory": True},
+            {"type": "StackResourceStorage"},
+            {"type": "PileResourceStorageVisualizationComponent", "piles": piles, "itemsOnPileYOffset": 0.24},
+            {"type": "PlayerCanPutTagComponent"}]
+        element = next(c for c in o["components"] if c["type"] == "InteractiveZoneTemplate")
+        element["_components"] += [{"ref": f"{oid}/InventoryComponent"}, {"ref": f"{oid}/StackResourceStorage"},
+                                   {"ref": f"{oid}/PileResourceStorageVisualizationComponent"},
+                                   {"ref": f"{oid}/PlayerCanPutTagComponent"}]
+
+
+# The id of the upgrade store's screen (on the store layer).
+UPGRADE_STORE_SCREEN = 0
+
+
+def add_upgrade_store(objects):
+    # Standing on the store's pad opens its screen.
+    store = next(o for o in objects if o["id"] == "upgrade_store")
+    store["components"].append({"type": "UpgradesStoreComponent", "_upgradeStoreId": UPGRADE_STORE_SCREEN})
+    element = next(c for c in store["components"] if c["type"] == "InteractiveZoneTemplate")
+    element["_components"].append({"ref": "upgrade_store/UpgradesStoreComponent"})
 
 
 PLAYER_TEMPLATE = ROOT.parent / "templates" / "player.json"
@@ -214,11 +260,84 @@ def add_mining(objects):
     element["_components"] += [{"ref": "player/PlayerVisualComponent"}, {"ref": "player_pick/MiningAnimationsEventTrigger"}]
 
 
+# The quarry south of the camp: a fenced group of gold deposits, opened by paying its unlockable
+# zone at the fence's north side, close enough to the camp's heart to lie in its first light. The
+# fence belongs to the zone, so it goes when the zone is paid; the quarry's lamp is what the zone
+# guards, lit once it opens.
+QUARRY = (0.0, -35.5)     # the middle of the fenced square
+QUARRY_HALF = 3.5         # half the fence's side (metres)
+QUARRY_DEPOSITS = ((-1.8, -1.0), (1.8, -1.2), (0.0, 1.3))
+FENCE_HEIGHT = 1.2
+FENCE_THICKNESS = 0.3
+
+
+def add_unlockable_quarry(objects, root, unlockable_id, deposit_scale):
+    qx, qz = QUARRY
+    zone = f"unlockable_{unlockable_id}"
+    part = f"quarry_{unlockable_id}"  # the ids of the zone's parts (not zones themselves)
+    pad = (qx, qz + QUARRY_HALF + 1.7)
+    objects.append(obj(zone, "QuarryUnlockZone", root, (pad[0], 0, pad[1]),
+                       [view(), {"type": "BoxCollider", "size": [3, 1, 3], "isTrigger": True},
+                        mesh("plane", [3, 0, 3], [0.5, 0.42, 0.22], "marker", center=[0, 0.02, 0])],
+                       layer="Zone"))
+    # The fence, as the zone's children: four sides, each a solid segment walkers go round.
+    h = QUARRY_HALF
+    sides = (((0, -h), (2 * h, FENCE_THICKNESS)), ((0, h), (2 * h, FENCE_THICKNESS)),
+             ((-h, 0), (FENCE_THICKNESS, 2 * h)), ((h, 0), (FENCE_THICKNESS, 2 * h)))
+    for i, ((dx, dz), (sx, sz)) in enumerate(sides):
+        local = (qx + dx - pad[0], 0, qz + dz - pad[1])
+        objects.append(obj(f"{part}_fence_{i}", f"QuarryFence{i}", zone, local,
+                           [{"type": "BoxCollider", "center": [0, FENCE_HEIGHT / 2, 0], "size": [sx, FENCE_HEIGHT, sz]},
+                            mesh("box", [sx, FENCE_HEIGHT, sz], [0.42, 0.3, 0.18], "stone",
+                                 center=[0, FENCE_HEIGHT / 2, 0])], layer="Building"))
+    lamp = f"{part}_lamp"
+    objects.append(obj(lamp, "QuarryLamp", root, (qx, 2.5, qz),
+                       [light([1.0, 0.8, 0.5], 1.2, 8),
+                        mesh("cylinder", [0.2, 2.5, 0.2], [0.3, 0.28, 0.26], "stone", center=[0, -1.25, 0]),
+                        mesh("sphere", [0.45, 0.45, 0.45], [1.0, 0.8, 0.5], "lamp_glow")]))
+    radius = round(deposit_scale * 1.0, 2)
+    for i, (dx, dz) in enumerate(QUARRY_DEPOSITS):
+        objects.append(obj(f"gold_quarry_{i}", f"QuarryGoldDeposit{i}", root, (qx + dx, 0, qz + dz),
+                           [view(),
+                            {"type": "SphereCollider", "center": [0, radius, 0], "radius": radius},
+                            mesh("rock", [2 * radius, 1.6 * radius, 2 * radius], DEPOSIT_COLORS["gold"], "stone",
+                                 center=[0, 0.8 * radius, 0], variant=(i + 1) % 4)],
+                           rotation=[0, 45 * i, 0], layer="Deposit"))
+    # The price over the pad, with the paid part as a bar under it.
+    canvas, label = f"{part}_label_canvas", f"{part}_label"
+    objects.append(obj(canvas, "UnlockLabelCanvas", zone, (0, 0, 0),
+                       [{"type": "Canvas", "referenceResolution": [540, 960], "matchWidthOrHeight": 0.5,
+                         "sortingOrder": -2, "raycasterEnabled": False},
+                        {"type": "RectTransform"},
+                        {"type": "WorldPointLabel", "_label": {"ref": f"{label}/Text"}, "_offset": [0, 0.05, 0]}]))
+    objects.append(obj(label, "UnlockPrice", canvas, (0, 0, 0),
+                       [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0.5, 0.5],
+                         "sizeDelta": [120, 36]},
+                        {"type": "Text", "text": "", "fontSize": 28, "alignment": 4,
+                         "color": [1.0, 0.86, 0.45], "raycastTarget": False}]))
+    objects.append(obj(f"{part}_bar", "UnlockBar", label, (0, 0, 0),
+                       [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 1],
+                         "anchoredPosition": [0, -2], "sizeDelta": [0, 10]},
+                        {"type": "Image", "color": [0.12, 0.1, 0.08, 0.85], "raycastTarget": False}]))
+    objects.append(obj(f"{part}_fill", "UnlockFill", f"{part}_bar", (0, 0, 0),
+                       [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                        {"type": "Image", "color": [1.0, 0.78, 0.3, 1], "fillMethod": 0, "fillAmount": 0,
+                         "raycastTarget": False}]))
+    zone_object = next(o for o in objects if o["id"] == zone)
+    zone_object["components"].append(
+        {"type": "UnlockProgressComponent", "unlockableId": unlockable_id,
+         "unlockablesConfig": {"asset": "config/unlockables_config.json"},
+         "objectsToUnlock": [{"ref": lamp}],
+         "remainingCostText": {"ref": f"{label}/Text"}, "progressFill": {"ref": f"{part}_fill/Image"}})
+    element = next(c for c in zone_object["components"] if c["type"] == "ViewElement")
+    element["_components"].append({"ref": f"{zone}/UnlockProgressComponent"})
+
+
 # The width of a turret slot's base (metres), under the 3 m pad.
 TURRET_BASE = 1.0
 
 
-def level(number, seed, lamp_color, deposit_scale, path_sway):
+def level(number, seed, lamp_color, deposit_scale, path_sway, unlockable_id):
     rng = random.Random(seed)
     root = f"level_{number:02d}"
     camp = (0.0, -26.0)
@@ -292,8 +411,11 @@ def level(number, seed, lamp_color, deposit_scale, path_sway):
         z = 38 - t * (38 - (camp[1] + 10))
         x = path_sway * math.sin(t * math.pi * 2) * (1 - t)
         objects.append(obj(f"waypoint_{i}", f"Waypoint{i}", "enemy_path", (x, 0, z), []))
+    add_unlockable_quarry(objects, root, unlockable_id, deposit_scale)
     add_interactive_zones(objects)
     add_zone_labels(objects)
+    add_storages(objects)
+    add_upgrade_store(objects)
     add_navigation_and_player(objects, root, camp)
     add_mining(objects)
     return {"objects": objects}
@@ -302,8 +424,8 @@ def level(number, seed, lamp_color, deposit_scale, path_sway):
 def main():
     ROOT.mkdir(parents=True, exist_ok=True)
     levels = {
-        1: level(1, seed=11, lamp_color=[1.0, 0.7, 0.4], deposit_scale=1.0, path_sway=8),
-        2: level(2, seed=23, lamp_color=[0.7, 0.8, 1.0], deposit_scale=1.15, path_sway=12),
+        1: level(1, seed=11, lamp_color=[1.0, 0.7, 0.4], deposit_scale=1.0, path_sway=8, unlockable_id=0),
+        2: level(2, seed=23, lamp_color=[0.7, 0.8, 1.0], deposit_scale=1.15, path_sway=12, unlockable_id=1),
     }
     for number, data in levels.items():
         path = ROOT / f"level_{number:02d}.json"

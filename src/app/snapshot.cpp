@@ -7,7 +7,10 @@
 #include "economy/resources/interactor_tags.h"
 #include "economy/resources/inventory.h"
 #include "economy/resources/resource_storage.h"
+#include "economy/resources/role_components.h"
 #include "economy/save_load/idle_game_save_loader.h"
+#include "economy/paying/unlock_progress_component.h"
+#include "economy/zones/zone_components.h"
 #include "economy/upgrades/upgrades_data.h"
 #include "frame/runner/ecs_startup.h"
 #include "frame/states/game_states.h"
@@ -18,6 +21,8 @@
 #include "platform/camera/virtual_camera.h"
 #include "platform/scene/engine.h"
 #include "frame/states/level_components.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
 #include "screens/levels/progression_info.h"
 #include "screens/ui_core/screen_components.h"
 #include "services/currency/wallet.h"
@@ -43,6 +48,50 @@ double Thousandths(float v) { return std::round(static_cast<double>(v) * 1e3) / 
 
 // A position in thousandths.
 nlohmann::ordered_json Position(engine::Vec3 p) { return {Thousandths(p.x), Thousandths(p.y), Thousandths(p.z)}; }
+
+// Every storage a holder pays into or takes from: its object's name, where it stands and what it
+// holds, by resource id, in filter order.
+void AddStorages(nlohmann::ordered_json& out, engine::ecs::World& world) {
+  nlohmann::ordered_json storages = nlohmann::ordered_json::array();
+  for (engine::ecs::Entity e : world.Filter<ResourceInventory, SceneView>().End()) {
+    if (!world.Has<PlayerCanPutTag>(e) && !world.Has<EmployeesCanPutTag>(e) && !world.Has<ResourceStorageForPlayerTag>(e) &&
+        !world.Has<ResourceStorageForEmployeesTag>(e) && !world.Has<ResourceStorageForClientsTag>(e))
+      continue;
+    const SceneView& view = world.Get<SceneView>(e);
+    const InventoryComponent* inventory = world.Get<ResourceInventory>(e).InventoryComponent.Get();
+    if (!view.SceneObject || !inventory) continue;
+    nlohmann::ordered_json counters = nlohmann::ordered_json::object();
+    for (const auto& [type, amount] : inventory->GetResources()) counters[std::to_string(type)] = amount;
+    storages.push_back({{"name", view.SceneObject->Name()},
+                        {"position", Position(view.SceneObject->GetTransform().Position())},
+                        {"counters", counters}});
+  }
+  out["storages"] = storages;
+}
+
+// Every unlockable zone: its id, what it still costs, what its label and fill show, whether it
+// has unlocked (its zone gone) and whether what it guards is shown.
+void AddUnlockables(nlohmann::ordered_json& out, engine::ecs::World& world) {
+  nlohmann::ordered_json unlockables = nlohmann::ordered_json::array();
+  for (engine::ecs::Entity e : world.Filter<UnlockableZoneTag, SceneView>().End()) {
+    const SceneView& view = world.Get<SceneView>(e);
+    const UnlockProgressComponent* zone =
+        view.SceneObject ? view.SceneObject->GetComponent<UnlockProgressComponent>() : nullptr;
+    if (!zone) continue;
+    bool revealed = true;
+    for (const engine::Ref<engine::SceneObject>& guarded : zone->objectsToUnlock)
+      revealed = revealed && guarded && guarded->ActiveSelf();
+    const engine::ui::Text* price = zone->remainingCostText.Get();
+    const engine::ui::Image* fill = zone->progressFill.Get();
+    unlockables.push_back({{"id", zone->unlockableId},
+                           {"remainingCost", zone->GetRemainingCost()},
+                           {"price", price ? nlohmann::ordered_json(price->text) : nlohmann::ordered_json()},
+                           {"fill", fill ? nlohmann::ordered_json(Thousandths(fill->FillAmount())) : nlohmann::ordered_json()},
+                           {"unlocked", !view.SceneObject->ActiveSelf()},
+                           {"revealed", revealed}});
+  }
+  out["unlockables"] = unlockables;
+}
 
 }  // namespace
 
@@ -110,6 +159,8 @@ std::string BuildSnapshot(engine::Engine& engine) {
                           {"stage", world.Get<Mineable>(e).DestructionStage}});
     }
     out["deposits"] = deposits;
+    AddStorages(out, world);
+    AddUnlockables(out, world);
   }
   // Where the main camera stands and which virtual camera drives it.
   if (engine::camera::CameraBrain* brain = engine::camera::CameraBrain::Of(engine)) {

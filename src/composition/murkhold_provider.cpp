@@ -9,6 +9,7 @@
 #include "defence/mining/mining_systems.h"
 #include "screens/hud/player_resources_ui.h"
 #include "defence/player/player_load_processing.h"
+#include "defence/upgrades/update_upgrade_button_views.h"
 #include "frame/lifetime/timed_destruction_systems.h"
 #include "frame/states/game_states.h"
 #include "composition/state_systems.h"
@@ -53,6 +54,7 @@ std::unique_ptr<engine::ecs::SystemCollection> MurkholdProvider::GetSystems(engi
   systems->Add<OnRoundFailedEnter>();     // 65
   systems->Add<TimedDestructorSystem>();  // 66
   systems->Add<PlayerInventoryUIUpdating>();  // 77
+  systems->Add<UpdateUpgradeButtonViews>();   // 79
 
   endFrame.DelHere<StateEnter>();
   endFrame.DelHere<UpdateMineableSignal>().DelHere<MineEventSignal>();

@@ -33,7 +33,10 @@ TEST(DeterminismBinary, AScriptedMinuteGivesByteIdenticalSnapshots) {
   const nlohmann::json first = nlohmann::json::parse(snapshots[0], nullptr, false);
   ASSERT_TRUE(first.is_object()) << snapshots[0];
   ASSERT_EQ(first["state"], "GamePlay");
-  ASSERT_GT(first["player"]["inventory"].value("0", 0), 0) << "the run mined iron: " << snapshots[0];
+  // The walk round the turret slots pays what it carries into them.
+  int mined = first["player"]["inventory"].value("0", 0);
+  for (const nlohmann::json& storage : first["storages"]) mined += storage["counters"].value("0", 0);
+  ASSERT_GT(mined, 0) << "the run mined iron: " << snapshots[0];
   EXPECT_EQ(snapshots[0], snapshots[1]);
 }
 

@@ -93,8 +93,12 @@ class ProbeProvider : public engine::Component, public ISystemsProvider {
 
 class GameFrameWorld : public ::testing::Test {
  protected:
-  // `resourcesConfig` is the JSON of config/resources_config.json.
-  explicit GameFrameWorld(const std::string& resourcesConfig) : world(Start(resourcesConfig)) {
+  // `resourcesConfig` is the JSON of config/resources_config.json, `unlockables` the list of
+  // unlockable parameters of config/unlockables_config.json, `upgrades` the list of upgrades of
+  // config/upgrades_config.json.
+  explicit GameFrameWorld(const std::string& resourcesConfig, const std::string& unlockables = "[]",
+                          const std::string& upgrades = "[]")
+      : world(Start(resourcesConfig, unlockables, upgrades)) {
     // The economy loads and the game enters its first state.
     Frame();
     StateFactory::CreateState<GamePlayState>(world);  // as the start screen's tap does
@@ -136,7 +140,8 @@ class GameFrameWorld : public ::testing::Test {
     assets.Write(path, testsupport::ReadFile(std::filesystem::path(MURKHOLD_ASSETS_DIR) / path));
   }
 
-  engine::ecs::World& Start(const std::string& resourcesConfig) {
+  engine::ecs::World& Start(const std::string& resourcesConfig, const std::string& unlockables,
+                            const std::string& upgrades) {
     engine::RegisterEngineContent(engine.Registry());
     RegisterGameContent(engine.Registry());
     assets.Write("config/resources_config.json", resourcesConfig);
@@ -144,8 +149,9 @@ class GameFrameWorld : public ::testing::Test {
     assets.Write("templates/gold.json", UnitTemplate("GoldUnit", kGold));
     assets.Write("templates/money.json", UnitTemplate("MoneyUnit", kMoney));
     assets.Write("config/unlockables_config.json",
-                 R"({"type": "UnlockablesConfig", "unlockStepDurationInSeconds": 0.25, "unlockableParameters": []})");
-    assets.Write("config/upgrades_config.json", R"({"type": "UpgradesConfig", "upgrades": []})");
+                 R"({"type": "UnlockablesConfig", "unlockStepDurationInSeconds": 0.25, "unlockableParameters": )" +
+                     unlockables + "}");
+    assets.Write("config/upgrades_config.json", R"({"type": "UpgradesConfig", "upgrades": )" + upgrades + "}");
     for (const char* path : {"config/providers/arcade_idle_mechanic.json", "config/providers/murkhold.json",
                              "config/providers/currency.json", "config/providers/late_arcade_idle_mechanic.json",
                              "config/game_config.json", "config/camps_config.json", "config/joystick_config.json",
@@ -212,8 +218,9 @@ inline std::string EconomyResources(float flightTime) {
 
 class EconomyWorld : public GameFrameWorld {
  protected:
-  explicit EconomyWorld(float flightTime = 0.5f)
-      : GameFrameWorld(EconomyResources(flightTime)), wallets(*walletsFacade) {}
+  explicit EconomyWorld(float flightTime = 0.5f, const std::string& unlockables = "[]",
+                        const std::string& upgrades = "[]")
+      : GameFrameWorld(EconomyResources(flightTime), unlockables, upgrades), wallets(*walletsFacade) {}
 
   Holder MakeHolder(const HolderSetup& setup) {
     Holder h;

@@ -7,8 +7,12 @@
 #include "economy/resources/inventory.h"
 #include "economy/resources/resources_config.h"
 #include "economy/save_load/save_load_systems.h"
+#include "economy/storages/activated_storage_systems.h"
+#include "economy/paying/spend_money_for_unlock.h"
 #include "economy/unlocking/unlockables_config.h"
 #include "economy/upgrades/upgrade_completed_signal.h"
+#include "economy/upgrades/upgrade_components.h"
+#include "economy/paying/upgrade_store_systems.h"
 #include "economy/upgrades/upgrades_config.h"
 #include "economy/transfer/transfer_components.h"
 #include "economy/transfer/transfer_systems.h"
@@ -56,6 +60,10 @@ std::unique_ptr<engine::ecs::SystemCollection> ArcadeIdleMechanicProvider::GetSy
   systems->Add<EndInteraction>();                   // 10
   systems->Add<InteractionTimerProcessing>();       // 11
   systems->Add<LockInactiveZones>();                // 12
+  systems->Add<SpendMoneyForUnlock>();              // 13
+  systems->Add<SpawnResourcesFromActivatedSource>();       // 14
+  systems->Add<PutResourcesToActivatedResourceStorage>();  // 15
+  systems->Add<TakeResourcesFromActivatedStorage>();       // 16
   const ResourcesConfig& resources = *resourcesConfig;
   systems->Add<TransferResource>(resources);                    // 17
   systems->Add<SpawnResourceAndSendToDestination>(resources);   // 18
@@ -67,6 +75,11 @@ std::unique_ptr<engine::ecs::SystemCollection> ArcadeIdleMechanicProvider::GetSy
   systems->Add<UpdateStorageVisualizationOnResourceLoss>();     // 24
   systems->Add<UpdateResourcesViews>();                         // 25
   systems->Add<SaveResources>(resources);                       // 26
+  systems->Add<CheckUpgradesStoreOpenInteraction>();            // 27
+  systems->Add<OpenUpgradesStore>();                            // 28
+  systems->Add<CheckUpgradesStoreClose>();                      // 29
+  systems->Add<CloseUpgradesStore>();                           // 30
+  systems->Add<MakeUpgrades>();                                 // 31
   systems->Add<SetMovementTarget>();                            // 61
   // Each movement request is applied once: the late collection's SetMovementTarget, which runs later
   // in the same frame, must not apply it a second time (that would count a target's clients twice).
@@ -83,7 +96,10 @@ std::unique_ptr<engine::ecs::SystemCollection> ArcadeIdleMechanicProvider::GetSy
       .DelHere<LostResourceSignal>()
       .DelHere<InventoryUpdateSignal>()
       .DelHere<TransferResourceSignal>();
-  endFrame.DelHere<UpgradeCompletedSignal>();
+  endFrame.DelHere<MakeUpgradeSignal>()
+      .DelHere<UpgradeCompletedSignal>()
+      .DelHere<OpenedShopSignal>()
+      .DelHere<ClosedShopSignal>();
   return systems;
 }
 

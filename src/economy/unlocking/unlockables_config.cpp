@@ -36,7 +36,7 @@ void UnlockablesConfig::ReadFields(FieldReader& reader) {
       r.Fail("unlockableId", "must be at most " + std::to_string(kLargestUnlockableId) +
                                  " (ids index the saved costs), got " + std::to_string(unlockable.unlockableId));
     engine::content::checks::ReadNonNegative(r, "unlockCost", unlockable.unlockCost);
-    engine::content::checks::ReadPositive(r, "numberOfStepsToUnlock", unlockable.numberOfStepsToUnlock);
+    engine::content::checks::ReadNonNegative(r, "numberOfStepsToUnlock", unlockable.numberOfStepsToUnlock);
     if (!seen.insert(unlockable.unlockableId).second)
       r.Fail("unlockableId", "unlockable " + std::to_string(unlockable.unlockableId) + " is listed twice");
     unlockableParameters.push_back(unlockable);

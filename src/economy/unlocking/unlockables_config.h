@@ -1,8 +1,8 @@
 #pragma once
 // "UnlockablesConfig": the price of every unlockable zone and how many slices it is paid in.
 // Checked at load: unlockStepDurationInSeconds >= 0; every unlockableId >= 0 and listed once (it
-// indexes the saved remaining costs); unlockCost >= 0; numberOfStepsToUnlock > 0 (the slice is
-// the cost divided by it).
+// indexes the saved remaining costs); unlockCost >= 0; numberOfStepsToUnlock >= 0 (the slice is
+// the cost divided by it, rounded up; 0 steps is one slice of the whole cost).
 #include <vector>
 
 #include "platform/content/asset.h"
@@ -12,7 +12,7 @@ namespace mh {
 struct UnlockableParameters {
   int unlockableId = 0;
   int unlockCost = 0;  // money
-  int numberOfStepsToUnlock = 1;
+  int numberOfStepsToUnlock = 1;  // 0: paid in one slice
 };
 
 class UnlockablesConfig : public engine::content::Asset {

@@ -7,12 +7,15 @@
 #include "economy/upgrades/upgrade_completed_signal.h"
 #include "economy/upgrades/upgrades_config.h"
 #include "platform/ecs/world.h"
+#include "platform/log/log.h"
 
 namespace mh {
 
 std::vector<int> UpgradesData::_currentLevels;
 std::vector<int> UpgradesData::_maxLevels;
 std::vector<UpgradesParameters> UpgradesData::_upgradesConfig;
+bool UpgradesData::_initialised = false;
+std::set<int> UpgradesData::_reportedMissing;
 
 namespace {
 
@@ -27,6 +30,8 @@ bool InRange(const std::vector<int>& values, int id) { return id >= 0 && id < st
 }  // namespace
 
 void UpgradesData::Init(const UpgradesConfig& config) {
+  _initialised = true;
+  _reportedMissing.clear();
   _upgradesConfig = config.upgrades;
   _maxLevels.assign(static_cast<std::size_t>(config.MaxUpgradeId() + 1), 0);
   for (std::size_t id = 0; id < _maxLevels.size(); ++id)
@@ -52,6 +57,12 @@ float UpgradesData::GetIncreasePerLevelValue(int id) {
 }
 
 float UpgradesData::GetUpgradeValue(int id) {
+  if (!Find(_upgradesConfig, id)) {
+    // Asked every frame by some readers: said once per id, and only once the store is known.
+    if (_initialised && _reportedMissing.insert(id).second)
+      engine::log::Error("UpgradesData: upgrade " + std::to_string(id) + " has no configuration; its value is 0");
+    return 0.f;
+  }
   return GetIncreasePerLevelValue(id) * static_cast<float>(GetCurrentLevel(id));
 }
 

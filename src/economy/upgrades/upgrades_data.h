@@ -3,9 +3,11 @@
 // current levels (the saved progress, IdleGameSaveLoader, fills and writes them), the configuration
 // and each upgrade's maximum level (the length of its price list).
 // - Queries never fail: an id that is not configured has level 0, value 0, maximum -1 and price
-//   -1, so callers can ask before the configuration is known.
+//   -1, so callers can ask before the configuration is known. Once it is known, asking the value
+//   of an id it lacks logs one error for that id.
 // - SetCurrentLevel refuses ids outside the saved levels or the configuration and levels above
 //   the maximum; an accepted level is saved (a save request) and announced.
+#include <set>
 #include <vector>
 
 #include "economy/upgrades/upgrades_config.h"
@@ -60,6 +62,8 @@ class UpgradesData {
   static std::vector<int> _currentLevels;
   static std::vector<int> _maxLevels;
   static std::vector<UpgradesParameters> _upgradesConfig;
+  static bool _initialised;
+  static std::set<int> _reportedMissing;
 };
 
 }  // namespace mh

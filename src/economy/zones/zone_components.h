@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/object.h"
 #include "platform/ecs/entity.h"
 
 namespace mh {
@@ -80,7 +81,7 @@ struct UnlockableZoneTag {};
 
 // Present while an unlockable zone is not yet paid and unlocked.
 struct UnlockProgress {
-  UnlockProgressComponent* Progress = nullptr;
+  engine::Ref<UnlockProgressComponent> Progress;
 };
 
 }  // namespace mh

@@ -95,10 +95,14 @@ bool CheckInteractionStartConditions::Allows(Entity zone, Entity interactor) {
     if (client) return false;
     if (employee && !PassesPutCheck(w, zone, interactor)) return false;
   }
-  // 8. Unlocks are paid only standing still.
-  if (w.Has<UnlockableZoneTag>(zone) && w.Has<RigidbodyComponent>(interactor)) {
-    const engine::physics::Rigidbody* body = w.Get<RigidbodyComponent>(interactor).Body.Get();
-    if (body && body->velocity.Length() > kSmallest) return false;
+  // 8. Unlocks are paid only standing still. The player stands still when it is not steered: a
+  // kinematic body's velocity is the move of its last physics step, which depends on how the
+  // steps fall in the frame (below 50 frames a second some frames hold two), not on the player.
+  if (w.Has<UnlockableZoneTag>(zone)) {
+    if (player && !w.Has<AgentStoppedTag>(interactor)) return false;
+    if (const RigidbodyComponent* rb = w.TryGet<RigidbodyComponent>(interactor))
+      if (const engine::physics::Rigidbody* body = rb->Body.Get(); body && body->velocity.Length() > kSmallest)
+        return false;
   }
   // 10. A zone reserved by another NPC (a destroyed holder reserves nothing).
   if (zone_rules::HeldByAnother(w, zone, interactor)) {

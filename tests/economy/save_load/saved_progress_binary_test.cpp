@@ -41,6 +41,9 @@ class SavedProgressBinary : public ::testing::Test {
   testsupport::TempAssets save;
 };
 
+// The four turret slots of the first level keep their (empty) contents too.
+const std::string kEmptySlots = R"({"inventoryId":"turret_slot_0","inventoryResourcesIds":[],"resourceCountersInInventory":[]},{"inventoryId":"turret_slot_1","inventoryResourcesIds":[],"resourceCountersInInventory":[]},{"inventoryId":"turret_slot_2","inventoryResourcesIds":[],"resourceCountersInInventory":[]},{"inventoryId":"turret_slot_3","inventoryResourcesIds":[],"resourceCountersInInventory":[]},)";
+
 TEST_F(SavedProgressBinary, WhatOneRunSavesTheNextRunFinds) {
   Result first = Play();
   ASSERT_EQ(first.status, 0) << first.output;
@@ -51,8 +54,9 @@ TEST_F(SavedProgressBinary, WhatOneRunSavesTheNextRunFinds) {
   EXPECT_EQ(Value("arcade_idle_mechanic:unlockables_remaining_costs"), "text:Af////////////////////8=")
       << "four unlockables, nothing paid";
   EXPECT_EQ(Value("arcade_idle_mechanic:inventories:"),
-            R"(text:{"items":[{"inventoryId":"player","inventoryResourcesIds":[],"resourceCountersInInventory":[]}]})")
-      << "the player's stack loads empty and is written straight back";
+            R"(text:{"items":[)" + kEmptySlots +
+                R"({"inventoryId":"player","inventoryResourcesIds":[],"resourceCountersInInventory":[]}]})")
+      << "the turret slots and the player's stack load empty and are written straight back";
   nlohmann::json s = Snapshot();
   ASSERT_TRUE(s.contains("upgrades")) << s.dump();
   EXPECT_EQ(s["upgrades"]["0"], 0);

@@ -5,7 +5,7 @@
 
 #include <ostream>
 
-#include "economy/unlocking/unlocking_content.h"
+#include "economy/paying/unlocking_content.h"
 #include "economy/upgrades/content_rejection.h"
 #include "platform/scene/engine.h"
 
@@ -53,8 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, UnlockablesConfigRejects,
     ::testing::Values(
         BadUnlockables{R"("unlockStepDurationInSeconds": -1)", "/unlockStepDurationInSeconds", ">= 0"},
-        BadUnlockables{R"("unlockableParameters": [{"unlockableId": 0, "unlockCost": 5, "numberOfStepsToUnlock": 0}])",
-                       "/unlockableParameters/0/numberOfStepsToUnlock", "> 0"},
+        BadUnlockables{R"("unlockableParameters": [{"unlockableId": 0, "unlockCost": 5, "numberOfStepsToUnlock": -1}])",
+                       "/unlockableParameters/0/numberOfStepsToUnlock", ">= 0"},
         BadUnlockables{R"("unlockableParameters": [{"unlockableId": 0, "unlockCost": -5, "numberOfStepsToUnlock": 1}])",
                        "/unlockableParameters/0/unlockCost", ">= 0"},
         BadUnlockables{R"("unlockableParameters": [{"unlockableId": -2, "numberOfStepsToUnlock": 1}])",

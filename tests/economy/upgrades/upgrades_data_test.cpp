@@ -12,8 +12,9 @@
 #include "economy/upgrades/content_rejection.h"
 #include "economy/upgrades/upgrade_completed_signal.h"
 #include "economy/upgrades/upgrades_config.h"
-#include "economy/upgrades/upgrades_content.h"
+#include "economy/paying/upgrades_content.h"
 #include "platform/ecs/world.h"
+#include "platform/log/log.h"
 #include "platform/prefs/memory_store.h"
 #include "platform/scene/engine.h"
 
@@ -72,6 +73,19 @@ TEST_F(UpgradesDataTest, AValueIsTheIncreaseTimesTheLevel) {
   EXPECT_EQ(UpgradesData::GetUpgradeValue(42), 0.f);
   EXPECT_EQ(UpgradesData::GetCurrentLevel(42), 0);
   EXPECT_EQ(UpgradesData::GetUpgradesAmount(), 2);
+}
+
+TEST_F(UpgradesDataTest, TheValueOfAnUnconfiguredIdIsZeroWithOneLoggedError) {
+  engine::log::ScopedLogCapture log;
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(UpgradesData::GetUpgradeValue(42), 0.f);
+    EXPECT_EQ(UpgradesData::GetUpgradeValue(5), 0.f) << "inside the saved levels, not configured";
+  }
+  EXPECT_EQ(log.Count("upgrade 42 has no configuration"), 1) << "once, however often it is asked";
+  EXPECT_EQ(log.Count("upgrade 5 has no configuration"), 1);
+  EXPECT_TRUE(log.Contains("upgrade 42", engine::log::Level::Error));
+  EXPECT_EQ(UpgradesData::GetUpgradeValue(0), 0.f);
+  EXPECT_EQ(log.Messages().size(), 2u) << "a configured upgrade at level 0 is no error";
 }
 
 TEST_F(UpgradesDataTest, ANewLevelIsStoredSavedAndAnnounced) {

@@ -230,14 +230,28 @@ const std::vector<Case> kCases = {
        f.Give(i, kIron, 2);
      },
      true},
-    // 8. Unlocks are paid standing still.
+    // 8. Unlocks are paid standing still. The player stands still when it is not steered: its
+    // body's velocity tells only the last physics step's move.
     {"an unlockable refuses a moving player", Kind::Player,
      [](F& f, E z, E i) {
        f.world.Add<UnlockableZoneTag>(z);
        f.Moving(i, {0.01f, 0, 0});
      },
      false},
-    {"an unlockable lets a still player pay", Kind::Player,
+    {"an unlockable refuses a steered player whose body reads still", Kind::Player,
+     [](F& f, E z, E i) {
+       f.world.Add<UnlockableZoneTag>(z);
+       f.Moving(i, {0, 0, 0});
+     },
+     false},
+    {"an unlockable lets a player who stopped in pay", Kind::Player,
+     [](F& f, E z, E i) {
+       f.world.Add<UnlockableZoneTag>(z);
+       f.Moving(i, {0, 0, 0});
+       f.world.Add<AgentStoppedTag>(i);
+     },
+     true},
+    {"an unlockable lets a still interactor without an agent in", Kind::Carrier,
      [](F& f, E z, E i) {
        f.world.Add<UnlockableZoneTag>(z);
        f.Moving(i, {0, 0, 0});

@@ -60,7 +60,8 @@ TEST_P(LevelZones, TheCampsFloorZonesSpawnAsZonesOfTheirKindWithTheirTrigger) {
     EXPECT_TRUE(collider->isTrigger) << name << ": presence is tested against the floor trigger";
   }
   std::map<std::string, int> expected = {{"TurretSlot0", 0}, {"TurretSlot1", 0}, {"TurretSlot2", 0},
-                                         {"TurretSlot3", 0}, {"Farm0", 0},       {"UpgradeStoreZone", 1}};
+                                         {"TurretSlot3", 0}, {"Farm0", 0},       {"UpgradeStoreZone", 1},
+                                         {"QuarryUnlockZone", 0}};
   EXPECT_EQ(kinds, expected);
 }
 

@@ -77,7 +77,7 @@ TEST_P(ZoneReach, EveryZoneTriggerHoldsWalkableGroundThePlayerCanReach) {
     if (object->GetComponent<InteractiveZoneTemplate>()) zones.push_back(object);
   }
   ASSERT_NE(player, nullptr);
-  ASSERT_EQ(zones.size(), 6u) << "four turret slots, the farm and the upgrade store";
+  ASSERT_EQ(zones.size(), 7u) << "four turret slots, the farm, the upgrade store and the quarry's unlockable";
   for (const engine::SceneObject* zone : zones) {
     const engine::physics::Collider* trigger = TriggerOf(*zone);
     ASSERT_NE(trigger, nullptr) << zone->Name();
@@ -101,7 +101,7 @@ TEST_P(ZoneReach, ThePlayerSteeredIntoEachZoneIsListedThere) {
   ASSERT_EQ(spawned, std::vector<std::string>{Level()}) << "the stored level number picks the level";
   auto& zones = world.Filter<InteractiveZone, CurrentlyInteractingList, SceneView, ColliderComponent>().End();
   const std::vector<engine::ecs::Entity> order(zones.Entities().begin(), zones.Entities().end());
-  ASSERT_EQ(order.size(), 6u);
+  ASSERT_EQ(order.size(), 7u);
   std::vector<std::string> names, listedIn;
   for (engine::ecs::Entity zone : order) {
     const std::string name = world.Get<SceneView>(zone).SceneObject->Name();

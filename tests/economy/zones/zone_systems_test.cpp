@@ -138,6 +138,7 @@ TEST_F(Zones, AnUnpaidUnlockableStaysUsableByThePlayerWhileItsObjectIsInactive) 
   world.Add<UnlockableZoneTag>(zone);
   world.Add<UnlockProgress>(zone);
   Entity player = Interactor<PlayerInteractorTag>({0, 0, 0});
+  world.Add<AgentStoppedTag>(player);  // not steered: it may pay
   zoneObjects.at(zone)->SetActive(false);
   Frame();
   Frame();
@@ -249,6 +250,9 @@ TEST_F(Zones, AnUnlockableBlocksThePlayerMovingThroughAndCountsDownOnceItStops) 
     EXPECT_TRUE(activated.empty());
   }
   body.velocity = {0, 0, 0};
+  Frame();
+  EXPECT_TRUE(activated.empty()) << "still steered: its body reads still between physics steps";
+  world.Add<AgentStoppedTag>(player);  // the joystick let go
   Frame();
   EXPECT_TRUE(activated.empty()) << "the countdown starts afresh when the player stops";
   Frame();

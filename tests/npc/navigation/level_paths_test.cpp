@@ -3,6 +3,7 @@
 // finding it, A* over every cell pulled taut cell by cell.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "composition/game_content.h"
@@ -41,8 +42,21 @@ TEST(LevelPathsTest, BenchmarkQueriesAreNoLongerThanTheReferenceByMoreThanAFewPe
   float total = 0, referenceTotal = 0;
   int detours = 0;
   std::vector<Vec3> corners;
+  const auto& settings = grid.Settings();
+  auto cellOf = [&](Vec3 p) {
+    return static_cast<int>(std::floor((p.z - settings.min.z) / settings.cellSize)) * grid.Columns() +
+           static_cast<int>(std::floor((p.x - settings.min.x) / settings.cellSize));
+  };
+  int fenced = 0;
   for (std::size_t i = 0; i < from.size(); ++i) {
     SCOPED_TRACE(i);
+    // A point in a closed part of the level (the fenced quarry before it is paid) has no way out:
+    // both searches must say so.
+    if (!testsupport::SearchEveryCell(grid, cellOf(from[i]), cellOf(to[i])).reached) {
+      EXPECT_FALSE(grid.FindPath(from[i], to[i], corners));
+      ++fenced;
+      continue;
+    }
     ASSERT_TRUE(grid.FindPath(from[i], to[i], corners));
     ASSERT_EQ(corners.front(), from[i]);
     ASSERT_EQ(corners.back(), to[i]);
@@ -55,6 +69,7 @@ TEST(LevelPathsTest, BenchmarkQueriesAreNoLongerThanTheReferenceByMoreThanAFewPe
   }
   EXPECT_LE(total, referenceTotal);
   EXPECT_GT(detours, 100) << "most queries must go round something, or the comparison shows little";
+  EXPECT_LT(fenced, 16) << "the closed parts are small";
 }
 
 }  // namespace

@@ -1,0 +1,92 @@
+// Paying the stack into a turret slot, as a player does it through the game binary: mine the
+// nearest iron, walk back past the gate's end onto the right-hand slot's pad and stand there. The
+// slot's counters rise one unit at a time while the player's fall by the same; walking off the pad
+// stops the payment with the rest still carried.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "support/scripts.h"
+#include "support/shell.h"
+#include "support/temp_assets.h"
+
+namespace {
+
+// After the mining walk (six iron on the back by 16 s): right past the gate's end, then down onto
+// the pad of the slot at x = 7, and let go there.
+constexpr const char* kToTheRightSlot = R"({"t":16,"type":"down","x":270,"y":800}
+{"t":16.05,"type":"move","x":370,"y":800}
+{"t":17.15,"type":"move","x":270,"y":900}
+{"t":18.8,"type":"up","x":270,"y":900}
+)";
+// Then, a little later, walk up off the pad again.
+constexpr const char* kAndOffAgain = R"({"t":19.1,"type":"down","x":270,"y":800}
+{"t":19.15,"type":"move","x":270,"y":700}
+{"t":20,"type":"up","x":270,"y":700}
+)";
+
+constexpr int kRightSlot = 3;  // the storages in level order: the four slots from left to right
+
+class TurretSlotBinary : public ::testing::Test {
+ protected:
+  // A fresh save folder each time: every run plays the script from the start.
+  nlohmann::json Play(const std::string& script, double seconds) {
+    const auto save = files.Root() / "save";
+    const auto state = files.Root() / "s.json";
+    std::filesystem::remove_all(save);
+    std::filesystem::remove(state);
+    files.Write("walk.jsonl", std::string(testsupport::kWalkToTheNearestIron) + script);
+    const testsupport::ShellResult r = testsupport::RunGame(
+        "--headless --seconds " + std::to_string(seconds) + " --input " + (files.Root() / "walk.jsonl").string() +
+        " --save-dir " + save.string() + " --state-out " + state.string());
+    EXPECT_EQ(r.status, 0) << r.output;
+    std::ifstream in(state);
+    return in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
+  }
+  static int Iron(const nlohmann::json& counters) { return counters.value("0", 0); }
+  static int Carried(const nlohmann::json& s) { return Iron(s["player"]["inventory"]); }
+  static int InSlot(const nlohmann::json& s) { return Iron(s["storages"][kRightSlot]["counters"]); }
+
+  testsupport::TempAssets files;
+};
+
+TEST_F(TurretSlotBinary, StandingOnTheSlotsPadPaysTheStackInOneUnitAtATime) {
+  const nlohmann::json mined = Play(kToTheRightSlot, 16);
+  ASSERT_TRUE(mined.contains("storages")) << mined.dump();
+  ASSERT_EQ(mined["storages"].size(), 4u);
+  EXPECT_EQ(mined["storages"][kRightSlot]["name"], "TurretSlot3");
+  EXPECT_EQ(mined["storages"][kRightSlot]["position"], nlohmann::json::parse("[7.0, 0.0, -18.0]"));
+  const int total = Carried(mined);
+  ASSERT_GE(total, 4) << "the walk mines iron: " << mined.dump();
+  EXPECT_EQ(InSlot(mined), 0);
+
+  int last = 0;
+  for (int tenth = 175; tenth <= 205; ++tenth) {
+    const nlohmann::json s = Play(kToTheRightSlot, tenth / 10.0);
+    const int paid = InSlot(s);
+    EXPECT_EQ(paid + Carried(s), total) << "what the slot gains the player loses, at " << tenth / 10.0 << " s";
+    EXPECT_EQ(s["player"]["stack"].get<int>(), Carried(s)) << "the units go with the counters";
+    EXPECT_GE(paid, last);
+    EXPECT_LE(paid - last, 1) << "one unit per tenth of a second at most, at " << tenth / 10.0 << " s";
+    last = paid;
+  }
+  EXPECT_EQ(last, total) << "standing long enough, the whole stack is paid in";
+}
+
+TEST_F(TurretSlotBinary, WalkingOffThePadStopsThePaymentWithTheRestStillCarried) {
+  // Half a second after the push up, the player has just left the pad (its collider clear of it).
+  const nlohmann::json leaving = Play(std::string(kToTheRightSlot) + kAndOffAgain, 19.6);
+  const int paidBeforeLeaving = InSlot(leaving);
+  ASSERT_GT(paidBeforeLeaving, 0) << leaving.dump();
+  ASSERT_GT(Carried(leaving), 0) << "off the pad before all is paid";
+  ASSERT_GT(leaving["player"]["position"][2].get<double>(), -16.5 + 0.4) << "clear of the pad";
+
+  const nlohmann::json later = Play(std::string(kToTheRightSlot) + kAndOffAgain, 23);
+  EXPECT_GT(later["player"]["position"][2].get<double>(), -16.0) << "walked up, away from the slot";
+  EXPECT_EQ(InSlot(later), paidBeforeLeaving) << "nothing more was paid";
+  EXPECT_EQ(Carried(later), Carried(leaving));
+}
+
+}  // namespace

@@ -74,10 +74,12 @@ ui::Vec2 GlyphAtlas::WhiteUv() const {
 bool GlyphAtlas::SpriteUv(std::string_view name, float uv[4]) const {
   int cell = name == "circle" ? 1 : name == "ring" ? 2 : -1;
   if (cell < 0) return false;
-  uv[0] = static_cast<float>(cell * kSpriteCell) / kWidth;
-  uv[1] = static_cast<float>(kHeight - kSpriteRows) / kHeight;
-  uv[2] = static_cast<float>((cell + 1) * kSpriteCell) / kWidth;
-  uv[3] = static_cast<float>(kHeight - kSpriteRows + kSpriteCell) / kHeight;
+  // Half a texel inside the cell: linear filtering at the edge must not reach the neighbour
+  // (the white block left of the circle showed as a line at its left edge).
+  uv[0] = (static_cast<float>(cell * kSpriteCell) + 0.5f) / kWidth;
+  uv[1] = (static_cast<float>(kHeight - kSpriteRows) + 0.5f) / kHeight;
+  uv[2] = (static_cast<float>((cell + 1) * kSpriteCell) - 0.5f) / kWidth;
+  uv[3] = (static_cast<float>(kHeight - kSpriteRows + kSpriteCell) - 0.5f) / kHeight;
   return true;
 }
 

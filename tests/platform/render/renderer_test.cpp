@@ -200,6 +200,47 @@ TEST(RendererTest, ImagesBlendWithTheirGroupsOpacity) {
   EXPECT_EQ(outside[0], 0);
 }
 
+// Sprites sit beside each other in the atlas: drawn at any size, a round sprite's empty corners
+// stay empty, with no line of its neighbour along an edge.
+TEST(RendererTest, ASpritesCornersStayEmptyAtEverySize) {
+  RenderScene scene;
+  scene.MakeSettings();
+  SceneObject& canvas = scene.MakeCanvas();
+  struct Case {
+    const char* sprite;
+    float size, x, y;  // the rect's bottom-left
+  };
+  const Case cases[] = {{"circle", 96, 10, 600},  {"circle", 40, 130, 600}, {"circle", 150, 200, 600},
+                        {"ring", 256, 10, 200}, {"ring", 100, 300, 200}};
+  for (const Case& c : cases) {
+    auto& image = scene.Element(c.sprite, canvas, {{c.x, c.y}, {c.size, c.size}}).AddComponent<ui::Image>();
+    image.sprite = c.sprite;
+    image.color = ui::Color::White();
+  }
+  Frame frame(scene, 540, 960);
+  RENDERTEST_REQUIRE_GL(frame);
+  Image out = frame.Render();
+  testsupport::SaveForInspection(out, "renderer_sprite_edges");
+  for (const Case& c : cases) {
+    // The pixels along the four edges of the sprite's rect, away from the middle where the shape
+    // touches them: all dark.
+    const int left = static_cast<int>(c.x), right = static_cast<int>(c.x + c.size) - 1;
+    const int top = 959 - static_cast<int>(c.y + c.size) + 1, bottom = 959 - static_cast<int>(c.y);
+    const int inset = static_cast<int>(c.size * 0.2f);
+    float brightest = 0;
+    for (int y = top; y <= top + inset; ++y)
+      for (int column : {left, right}) brightest = std::max(brightest, out.Luminance(column, y));
+    for (int y = bottom - inset; y <= bottom; ++y)
+      for (int column : {left, right}) brightest = std::max(brightest, out.Luminance(column, y));
+    for (int column = left; column <= left + inset; ++column)
+      for (int row : {top, bottom}) brightest = std::max(brightest, out.Luminance(column, row));
+    EXPECT_LT(brightest, 0.02f) << c.sprite << " at " << c.size;
+    // And the shape is there: the middle of its left edge is lit.
+    EXPECT_GT(out.Luminance(left + static_cast<int>(c.size * 0.04f) + 1, (top + bottom) / 2), 0.3f)
+        << c.sprite << " at " << c.size;
+  }
+}
+
 TEST(RendererTest, WithoutACameraTheFrameIsClearedAndTheUiStillDrawn) {
   RenderScene scene;
   scene.MakeSettings();

@@ -17,6 +17,8 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent / "assets" / "levels"
 
 
 DEPOSIT_COLORS = {"iron": [0.55, 0.5, 0.48], "gold": [0.85, 0.66, 0.2], "crystal": [0.45, 0.75, 0.95]}
+# Gold and crystal glow a little of their own, so they are found in the dark.
+ORE_MATERIALS = {"gold": "gold_ore", "crystal": "crystal"}
 
 
 def obj(oid, name, parent, position, components, rotation=None, layer=None):
@@ -282,7 +284,7 @@ def level(number, seed, lamp_color, deposit_scale, path_sway):
                                [view(),
                                 {"type": "SphereCollider", "center": [0, radius, 0], "radius": radius},
                                 mesh("rock", [2 * radius, 1.6 * radius, 2 * radius], DEPOSIT_COLORS[kind],
-                                     "crystal" if kind == "crystal" else "stone",
+                                     ORE_MATERIALS.get(kind, "stone"),
                                      center=[0, 0.8 * radius, 0], variant=i % 4)],
                                rotation=[0, rng.randrange(0, 360, 15), 0], layer="Deposit"))
     # The enemies' path: from the north edge, swaying, to just behind the gate.

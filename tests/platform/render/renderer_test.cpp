@@ -40,6 +40,35 @@ TEST(RendererTest, ALightMakesACircleOnTheGroundAndTheRestStaysNearBlack) {
   EXPECT_LT(far, 0.03f);
 }
 
+// A light's falloff over a plain ground is smooth: no flat rings of one 8-bit value. Along a
+// row through the falloff the colour never stays the same for long runs of pixels (a step of
+// noise breaks the bands up).
+TEST(RendererTest, ALightsFalloffShowsNoBands) {
+  RenderScene scene;
+  scene.MakeCamera({0, 14, -0.01f}, {0, 0, 0});
+  scene.MakeSettings(Vec3::Zero());
+  scene.MakeGround({0.4f, 0.4f, 0.4f});
+  scene.MakeLight({0, 0.5f, 0}, 12, 0.6f);
+  Frame frame(scene, kW, kH);
+  RENDERTEST_REQUIRE_GL(frame);
+  Image image = frame.Render();
+  testsupport::SaveForInspection(image, "renderer_falloff");
+  // Outwards the light only falls, so a pixel brighter than its inner neighbour is the noise
+  // at work; a banded falloff has none and long runs of one value.
+  int longest = 0, run = 0, rises = 0;
+  uint8_t last = 0;
+  for (int x = kW / 2; x < kW; ++x) {
+    const uint8_t green = image.rgba[(static_cast<std::size_t>(kH / 2) * kW + x) * 4 + 1];
+    run = x > kW / 2 && green == last ? run + 1 : 1;
+    rises += x > kW / 2 && green > last ? 1 : 0;
+    last = green;
+    longest = std::max(longest, run);
+  }
+  EXPECT_GT(image.Luminance(kW / 2, kH / 2), 0.1f) << "the light is there";
+  EXPECT_LE(longest, 6) << "a band of " << longest << " pixels of one value";
+  EXPECT_GE(rises, 10) << "the falloff steps down in clean bands";
+}
+
 TEST(RendererTest, LightsComingAndGoingAreAllDrawn) {
   RenderScene scene;
   camera::Camera& cam = scene.MakeCamera({0, 14, -10}, {0, 0, 2});

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/content/asset_database.h"
 #include "platform/log/log.h"
 #include "platform/render/gl.h"
 #include "platform/render/glyph_atlas.h"
@@ -370,6 +371,7 @@ void Renderer::Render(Engine& engine, int width, int height) {
   const Font* font = settings ? settings->font.Get() : nullptr;
   if (!g.atlas || g.atlasFont != font) {
     g.atlas = std::make_unique<GlyphAtlas>(font);
+    g.atlas->SetSpriteFolder(engine.Assets().Root().string());
     g.atlasFont = font;
   }
   ui::Vec2 screen = engine.Extension<ui::UiRoot>().ScreenSize();

@@ -10,13 +10,15 @@
 //  7. on a 390x844 phone at pixel ratios 1 and 3 the drawing buffer is capped at twice the CSS
 //     size (lifted by ?pixel-ratio=3), and the same drag walks the player at the same speed at
 //     every ratio (the joystick's radius is in the canvas's units, as its ring is drawn).
-// It prints the build's sizes, the time to the first frame, and the drawing buffer and frame time
+// It prints the build's sizes (as they are and compressed; the gzip total must stay under 700 KB),
+// the time to the first frame, and the drawing buffer and frame time
 // at each pixel ratio (also uncapped, ?pixel-ratio=3) so they can be tracked.
 // Usage: node browser_test.mjs [build-web folder]   (exit 0 when every check passed)
 import { createServer } from "node:http";
-import { readFile, stat, mkdtemp, rm } from "node:fs/promises";
+import { readFile, mkdtemp, rm } from "node:fs/promises";
 import { extname, join, resolve } from "node:path";
 import { tmpdir } from "node:os";
+import { gzipSync, brotliCompressSync, constants as zlibConstants } from "node:zlib";
 import { chromium } from "playwright-core";
 
 const root = resolve(process.argv[2] || new URL("../../build-web", import.meta.url).pathname);
@@ -196,10 +198,20 @@ async function highRatio(url, ratioOne) {
 }
 
 async function main() {
-  for (const name of ["murkhold.wasm", "murkhold.data", "murkhold.js"]) {
-    const size = (await stat(join(root, name))).size;
-    console.log(`size ${name}: ${(size / 1024).toFixed(0)} KiB`);
+  // What a phone downloads: each file as it is and as a server compresses it (gzip at its
+  // strongest, and brotli).
+  const totals = { raw: 0, gzip: 0, brotli: 0 };
+  for (const name of ["murkhold.wasm", "murkhold.data", "murkhold.js", "index.html", "page.js", "page.css", "audio_feed.js"]) {
+    const bytes = await readFile(join(root, name));
+    const gzip = gzipSync(bytes, { level: 9 }).length;
+    const brotli = brotliCompressSync(bytes, { params: { [zlibConstants.BROTLI_PARAM_QUALITY]: 11 } }).length;
+    totals.raw += bytes.length; totals.gzip += gzip; totals.brotli += brotli;
+    console.log(`size ${name}: ${(bytes.length / 1024).toFixed(0)} KiB, gzip ${(gzip / 1024).toFixed(0)} KiB, ` +
+      `brotli ${(brotli / 1024).toFixed(0)} KiB`);
   }
+  console.log(`size of the download: ${(totals.raw / 1024).toFixed(0)} KiB, gzip ${(totals.gzip / 1024).toFixed(0)} KiB, ` +
+    `brotli ${(totals.brotli / 1024).toFixed(0)} KiB`);
+  check(totals.gzip < 700 * 1000, `the download compressed with gzip stays under 700 KB (${(totals.gzip / 1000).toFixed(0)} KB)`);
   const server = await serve(root);
   const url = `http://127.0.0.1:${server.address().port}/`;
   const run = await launch({ width, height }, 1);

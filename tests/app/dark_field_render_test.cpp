@@ -1,9 +1,11 @@
 // Out in the field, rendered offscreen from the real game content at the phone's 540 x 960: the
 // player walks through the gate to the gold rocks beyond the camp's light, and there the shapes
-// still read in the dark (the rocks and the player stand out from the ground around them), while
+// still read in the dark (the rocks and the player stand out from the ground around them, the
+// enemies' track is lighter than the field beside it), while
 // the camp, seen from its middle, stays far brighter than the field.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -150,6 +152,37 @@ TEST_F(DarkFieldRenderTest, RocksAndThePlayerReadInTheDarkAndTheCampStaysTheBrig
     ++rocks;
   }
   ASSERT_GE(rocks, 2) << "no rocks in view at " << standing.x << ", " << standing.z;
+
+  // The enemies' track: along each strip in view, away from rocks and the player, a little
+  // lighter than the ground to its sides.
+  std::vector<Vec3> standing_things{standing};
+  for (auto* r : game.engine.Extension<engine::render::MeshRendererList>().enabled)
+    if (r->Owner().Name() == "RockStage0") standing_things.push_back(r->GetTransform().Position());
+  int trackSamples = 0;
+  float leastRatio = 100;
+  for (auto* r : game.engine.Extension<engine::render::MeshRendererList>().enabled) {
+    if (r->Owner().Name().rfind("PathMark", 0) != 0) continue;
+    const engine::Transform& strip = r->GetTransform();
+    const Vec3 along = strip.Rotation() * Vec3{0, 0, 1}, across = strip.Rotation() * Vec3{1, 0, 0};
+    for (float t = -0.4f; t <= 0.4f; t += 0.1f) {
+      const Vec3 p = strip.Position() + along * (t * r->size.z);
+      const Vec3 left = p - across * (r->size.x / 2 + 1.2f), right = p + across * (r->size.x / 2 + 1.2f);
+      bool clear = true;
+      for (const Vec3& q : standing_things)
+        for (const Vec3& at : {p, left, right}) clear = clear && engine::Distance(Vec3{at.x, 0, at.z}, Vec3{q.x, 0, q.z}) > 2.5f;
+      const Vec3 s = cam->WorldToScreenPoint(p, kWidth, kHeight), sl = cam->WorldToScreenPoint(left, kWidth, kHeight),
+                 sr = cam->WorldToScreenPoint(right, kWidth, kHeight);
+      auto onScreen = [](Vec3 v) { return v.z > 0 && v.x > 20 && v.x < kWidth - 20 && v.y > 20 && v.y < kHeight - 120; };
+      if (!clear || !onScreen(s) || !onScreen(sl) || !onScreen(sr)) continue;
+      const float track = field.PatchMedian(s.x, s.y, 2);
+      const float beside = std::min(field.PatchMedian(sl.x, sl.y, 2), field.PatchMedian(sr.x, sr.y, 2));
+      leastRatio = std::min(leastRatio, track / std::max(beside, 1e-3f));
+      EXPECT_GT(track, beside * 1.25f) << r->Owner().Name() << " at " << t << ": track " << track << " beside " << beside;
+      ++trackSamples;
+    }
+  }
+  std::printf("track: %d samples, at least %.2f times as bright as the ground beside\n", trackSamples, leastRatio);
+  EXPECT_GE(trackSamples, 4) << "the enemies' track is not in view";
 
   // The dark stays dark, the camp far brighter than the field's ground.
   const float fieldGround = Image::Quantile(groundSamples, 0.5f);

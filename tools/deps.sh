@@ -13,6 +13,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # libraries and data the sources use
   nlohmann-json3-dev libstb-dev libsqlite3-dev sqlite3 strace fonts-dejavu-core
+  # the web build packs a subset of the UI font (pyftsubset)
+  fonttools
   # window, GL and sound of the desktop host; offscreen GL for screenshots; a display for window tests
   libsdl2-dev libgl-dev libegl-dev libgles-dev libegl1 libgl1-mesa-dri xvfb xauth
   # the navigation comparison benchmark only

@@ -17,6 +17,8 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent / "assets" / "levels"
 
 
 DEPOSIT_COLORS = {"iron": [0.55, 0.5, 0.48], "gold": [0.85, 0.66, 0.2], "crystal": [0.45, 0.75, 0.95]}
+# Gold and crystal glow a little of their own, so they are found in the dark.
+ORE_MATERIALS = {"gold": "gold_ore", "crystal": "crystal"}
 
 
 def obj(oid, name, parent, position, components, rotation=None, layer=None):
@@ -93,6 +95,34 @@ def add_interactive_zones(objects):
 # What each floor zone's pad says, by object id prefix, and where on the pad it stands (metres
 # towards the camera from the zone's middle, clear of what is built there).
 ZONE_LABELS = {"turret_slot_": ("Turret", 1.0), "farm_": ("Farm", 2.5), "upgrade_store": ("Store", 0.0)}
+
+
+# The worn track the enemies walk, a little lighter than the field, so that under the moon the
+# way to the gate reads in the dark (metres wide; colour).
+PATH_WIDTH = 2.4
+PATH_COLOR = [0.5, 0.45, 0.38]
+
+
+def add_path_marks(objects):
+    # One flat strip a leg of the enemies' path, from the field's edge to the gate's outer face
+    # (the strips stop there: the camp has its own floor).
+    at = {o["id"]: o for o in objects}
+    camp, gate = at["camp"]["position"], at["gate"]["position"]
+    gate_face = camp[2] + gate[2] + 0.5
+    points = [o["position"] for o in objects if o.get("parent") == "enemy_path"]
+    for i, (a, b) in enumerate(zip(points, points[1:])):
+        if b[2] < gate_face:
+            t = (a[2] - gate_face) / (a[2] - b[2])
+            b = [a[0] + (b[0] - a[0]) * t, 0, gate_face]
+        dx, dz = b[0] - a[0], b[2] - a[2]
+        length = math.hypot(dx, dz)
+        if length < 0.1:
+            continue
+        # Each strip runs on a little so the legs meet without gaps at the bends.
+        objects.append(obj(f"path_mark_{i}", f"PathMark{i}", "enemy_path", ((a[0] + b[0]) / 2, 0, (a[2] + b[2]) / 2),
+                           [mesh("plane", [PATH_WIDTH, 0, length + PATH_WIDTH / 2], PATH_COLOR, "ground",
+                                 center=[0, 0.012, 0])],
+                           rotation=[0, round(math.degrees(math.atan2(dx, dz)), 2), 0]))
 
 
 def add_zone_labels(objects):
@@ -401,7 +431,7 @@ def level(number, seed, lamp_color, deposit_scale, path_sway, unlockable_id):
                                [view(),
                                 {"type": "SphereCollider", "center": [0, radius, 0], "radius": radius},
                                 mesh("rock", [2 * radius, 1.6 * radius, 2 * radius], DEPOSIT_COLORS[kind],
-                                     "crystal" if kind == "crystal" else "stone",
+                                     ORE_MATERIALS.get(kind, "stone"),
                                      center=[0, 0.8 * radius, 0], variant=i % 4)],
                                rotation=[0, rng.randrange(0, 360, 15), 0], layer="Deposit"))
     # The enemies' path: from the north edge, swaying, to just behind the gate.
@@ -416,6 +446,7 @@ def level(number, seed, lamp_color, deposit_scale, path_sway, unlockable_id):
     add_zone_labels(objects)
     add_storages(objects)
     add_upgrade_store(objects)
+    add_path_marks(objects)
     add_navigation_and_player(objects, root, camp)
     add_mining(objects)
     return {"objects": objects}

@@ -7,15 +7,18 @@
 //  4. steering to the nearest iron deposit mines iron onto the player's back;
 //  5. sound plays through an AudioWorklet, and no deprecated audio node is used;
 //  6. after a reload the saved progress, the mined iron included, is still there;
-//  7. at a pixel ratio of 3 (a 390x844 phone) the drawing buffer is capped at twice the CSS size,
-//     and the joystick still walks the player (the pointer maps onto the smaller buffer).
-// It prints the build's sizes, the time to the first frame, and the drawing buffer and frame time
+//  7. on a 390x844 phone at pixel ratios 1 and 3 the drawing buffer is capped at twice the CSS
+//     size (lifted by ?pixel-ratio=3), and the same drag walks the player at the same speed at
+//     every ratio (the joystick's radius is in the canvas's units, as its ring is drawn).
+// It prints the build's sizes (as they are and compressed; the gzip total must stay under 700 KB),
+// the time to the first frame, and the drawing buffer and frame time
 // at each pixel ratio (also uncapped, ?pixel-ratio=3) so they can be tracked.
 // Usage: node browser_test.mjs [build-web folder]   (exit 0 when every check passed)
 import { createServer } from "node:http";
-import { readFile, stat, mkdtemp, rm } from "node:fs/promises";
+import { readFile, mkdtemp, rm } from "node:fs/promises";
 import { extname, join, resolve } from "node:path";
 import { tmpdir } from "node:os";
+import { gzipSync, brotliCompressSync, constants as zlibConstants } from "node:zlib";
 import { chromium } from "playwright-core";
 
 const root = resolve(process.argv[2] || new URL("../../build-web", import.meta.url).pathname);
@@ -135,43 +138,80 @@ async function dragForward(context, page, cssWidth, cssHeight) {
   return (await page.evaluate(() => window.murkhold.snapshot().player.position[2])) - before;
 }
 
-// At a phone's pixel ratio of 3: the buffer the page draws into and how long a frame takes, capped
-// (the default) and uncapped; capped, the joystick must still reach the game.
+// Holds the joystick dragged `reach` CSS pixels down (less than the ring's radius, so the speed
+// depends on how far the drag reaches in the ring's units); the player's speed in metres per
+// second of game time, measured while held, so slow frames and event latency do not count.
+async function dragSpeed(context, page, cssWidth, cssHeight, reach) {
+  const cdp = await context.newCDPSession(page);
+  const touch = (type, x, y) => cdp.send("Input.dispatchTouchEvent", {
+    type, touchPoints: type === "touchEnd" ? [] : [{ x, y, id: 1 }] });
+  const sample = () => page.evaluate(() => { const s = window.murkhold.snapshot(); return { p: s.player.position, t: s.gameTime }; });
+  const x = cssWidth / 2, y = cssHeight * 0.6;
+  await touch("touchStart", x, y);
+  for (let step = 1; step <= 5; ++step) await touch("touchMove", x, y + (reach * step) / 5);
+  await page.waitForTimeout(400);
+  const from = await sample();
+  await page.waitForTimeout(1200);
+  const to = await sample();
+  await touch("touchEnd");
+  await page.waitForTimeout(300);
+  const metres = Math.hypot(to.p[0] - from.p[0], to.p[2] - from.p[2]);
+  return { speed: to.t > from.t ? metres / (to.t - from.t) : 0, metres, towardsCamera: to.p[2] < from.p[2] };
+}
+
+// A 390x844 phone at pixel ratios 1 and 3: the buffer the page draws into and how long a frame
+// takes, capped (the default) and uncapped; the same drag (in CSS pixels, as a finger makes it)
+// walks the player at the same speed at every ratio.
 async function highRatio(url, ratioOne) {
   const viewport = { width: 390, height: 844 };
-  for (const [query, capped] of [["", true], ["?pixel-ratio=3", false]]) {
-    const run = await launch(viewport, 3);
+  const reach = 50;
+  const speeds = [];
+  for (const [ratio, query] of [[1, ""], [3, ""], [3, "?pixel-ratio=3"]]) {
+    const capped = query === "";
+    const run = await launch(viewport, ratio);
     try {
       await run.page.goto(url + query);
       await waitFor(run.page, ready);
       await run.page.waitForTimeout(1500);
       const figures = await frameFigures(run.page);
-      console.log(`pixel ratio 3${capped ? "" : " uncapped (" + query + ")"}: buffer ${figures.width}x${figures.height}, ` +
-        `frame ${figures.frameMs.toFixed(1)} ms (pixel ratio 1: buffer ${ratioOne.width}x${ratioOne.height}, ` +
-        `frame ${ratioOne.frameMs.toFixed(1)} ms)`);
-      if (capped) {
-        check(figures.width === 2 * viewport.width && figures.height === 2 * viewport.height,
-          `at a pixel ratio of 3 the drawing buffer is capped at twice the CSS size (${figures.width}x${figures.height})`);
-        await run.page.touchscreen.tap(viewport.width / 2, viewport.height / 2);
-        await waitFor(run.page, () => window.murkhold.snapshot().state === "GamePlay", undefined, 10000).catch(() => {});
-        const moved = await dragForward(run.context, run.page, viewport.width, viewport.height);
-        console.log(`pixel ratio 3: player moved ${moved.toFixed(2)} m along +z`);
-        check(moved > 2, "at a pixel ratio of 3 the joystick still walks the player forward");
-      } else {
-        check(figures.width === 3 * viewport.width && figures.height === 3 * viewport.height,
-          `?pixel-ratio=3 lifts the cap (${figures.width}x${figures.height})`);
-      }
+      const name = `pixel ratio ${ratio}${capped ? "" : " uncapped (" + query + ")"}`;
+      console.log(`${name} at 390x844: buffer ${figures.width}x${figures.height}, frame ${figures.frameMs.toFixed(1)} ms ` +
+        `(pixel ratio 1 at ${width}x${height}: buffer ${ratioOne.width}x${ratioOne.height}, frame ${ratioOne.frameMs.toFixed(1)} ms)`);
+      const expected = Math.min(ratio, capped ? 2 : 3);
+      check(figures.width === expected * viewport.width && figures.height === expected * viewport.height,
+        `${name}: the drawing buffer is ${expected} times the CSS size (${figures.width}x${figures.height})`);
+      await run.page.touchscreen.tap(viewport.width / 2, viewport.height / 2);
+      await waitFor(run.page, () => window.murkhold.snapshot().state === "GamePlay", undefined, 10000).catch(() => {});
+      const walk = await dragSpeed(run.context, run.page, viewport.width, viewport.height, reach);
+      console.log(`${name}: a ${reach} px drag walks the player at ${walk.speed.toFixed(3)} m/s ` +
+        `(${walk.metres.toFixed(2)} m while measured)`);
+      check(walk.speed > 0.5 && walk.towardsCamera, `${name}: a drag down walks the player towards the camera`);
+      speeds.push([name, walk.speed]);
     } finally {
       await run.close();
     }
   }
+  const [, first] = speeds[0];
+  for (const [name, speed] of speeds.slice(1))
+    check(first > 0 && Math.abs(speed - first) <= 0.05 * first,
+      `${name}: the same drag gives the same speed as at pixel ratio 1 (${speed.toFixed(3)} against ${first.toFixed(3)} m/s)`);
 }
 
 async function main() {
-  for (const name of ["murkhold.wasm", "murkhold.data", "murkhold.js"]) {
-    const size = (await stat(join(root, name))).size;
-    console.log(`size ${name}: ${(size / 1024).toFixed(0)} KiB`);
+  // What a phone downloads: each file as it is and as a server compresses it (gzip at its
+  // strongest, and brotli).
+  const totals = { raw: 0, gzip: 0, brotli: 0 };
+  for (const name of ["murkhold.wasm", "murkhold.data", "murkhold.js", "index.html", "page.js", "page.css", "audio_feed.js"]) {
+    const bytes = await readFile(join(root, name));
+    const gzip = gzipSync(bytes, { level: 9 }).length;
+    const brotli = brotliCompressSync(bytes, { params: { [zlibConstants.BROTLI_PARAM_QUALITY]: 11 } }).length;
+    totals.raw += bytes.length; totals.gzip += gzip; totals.brotli += brotli;
+    console.log(`size ${name}: ${(bytes.length / 1024).toFixed(0)} KiB, gzip ${(gzip / 1024).toFixed(0)} KiB, ` +
+      `brotli ${(brotli / 1024).toFixed(0)} KiB`);
   }
+  console.log(`size of the download: ${(totals.raw / 1024).toFixed(0)} KiB, gzip ${(totals.gzip / 1024).toFixed(0)} KiB, ` +
+    `brotli ${(totals.brotli / 1024).toFixed(0)} KiB`);
+  check(totals.gzip < 700 * 1000, `the download compressed with gzip stays under 700 KB (${(totals.gzip / 1000).toFixed(0)} KB)`);
   const server = await serve(root);
   const url = `http://127.0.0.1:${server.address().port}/`;
   const run = await launch({ width, height }, 1);

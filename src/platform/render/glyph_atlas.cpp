@@ -5,7 +5,9 @@
 
 #include <stb/stb_truetype.h>
 
+#include "platform/log/log.h"
 #include "platform/render/font.h"
+#include "platform/render/png.h"
 
 namespace engine::render {
 namespace {
@@ -71,13 +73,47 @@ ui::Vec2 GlyphAtlas::WhiteUv() const {
   return {(kSpriteCell / 2.f) / kWidth, (static_cast<float>(kHeight - kSpriteRows) + kSpriteCell / 2.f) / kHeight};
 }
 
-bool GlyphAtlas::SpriteUv(std::string_view name, float uv[4]) const {
+int GlyphAtlas::LoadSprite(const std::string& name) {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+  const std::string path = _spriteFolder + "/" + name + ".png";
+  if (_spriteFolder.empty() || !ReadPng(path, width, height, rgba)) {
+    log::Warning("UI sprite \"" + name + "\" has no file " + path + ": drawn as a plain rect");
+    return -1;
+  }
+  if (width > kSpriteCell || height > kSpriteCell || _nextSpriteCell >= kWidth / kSpriteCell) {
+    log::Warning("UI sprite " + path + " is larger than " + std::to_string(kSpriteCell) +
+                 " pixels or the sprite strip is full: drawn as a plain rect");
+    return -1;
+  }
+  const int cell = _nextSpriteCell++;
+  // Centred in its cell, the rest of the cell empty.
+  const int left = (kSpriteCell - width) / 2, top = (kSpriteCell - height) / 2;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+      const int brightness = std::max({p[0], p[1], p[2]});
+      _pixels[static_cast<std::size_t>(kHeight - kSpriteRows + top + y) * kWidth + cell * kSpriteCell + left + x] =
+          static_cast<uint8_t>((p[3] * brightness + 127) / 255);
+    }
+  _dirty = true;
+  return cell;
+}
+
+bool GlyphAtlas::SpriteUv(std::string_view name, float uv[4]) {
   int cell = name == "circle" ? 1 : name == "ring" ? 2 : -1;
+  if (cell < 0) {
+    auto found = _spriteCells.find(name);
+    if (found == _spriteCells.end()) found = _spriteCells.emplace(std::string(name), LoadSprite(std::string(name))).first;
+    cell = found->second;
+  }
   if (cell < 0) return false;
-  uv[0] = static_cast<float>(cell * kSpriteCell) / kWidth;
-  uv[1] = static_cast<float>(kHeight - kSpriteRows) / kHeight;
-  uv[2] = static_cast<float>((cell + 1) * kSpriteCell) / kWidth;
-  uv[3] = static_cast<float>(kHeight - kSpriteRows + kSpriteCell) / kHeight;
+  // Half a texel inside the cell: linear filtering at the edge must not reach the neighbour
+  // (the white block left of the circle showed as a line at its left edge).
+  uv[0] = (static_cast<float>(cell * kSpriteCell) + 0.5f) / kWidth;
+  uv[1] = (static_cast<float>(kHeight - kSpriteRows) + 0.5f) / kHeight;
+  uv[2] = (static_cast<float>((cell + 1) * kSpriteCell) - 0.5f) / kWidth;
+  uv[3] = (static_cast<float>(kHeight - kSpriteRows + kSpriteCell) - 0.5f) / kHeight;
   return true;
 }
 

@@ -1,7 +1,11 @@
 #pragma once
 // One single-channel texture holding everything the UI draws with, so the whole UI is one
 // batch: glyphs of the font baked at each pixel size asked for, a white block for plain quads,
-// and the built-in sprite shapes ("circle", "ring").
+// the built-in sprite shapes ("circle", "ring") and sprites from the content folder.
+// - Any other sprite name is a PNG of the sprite folder ("icons/iron": <folder>/icons/iron.png),
+//   at most kSpriteCell pixels square, read on its first use into a cell of the sprite strip as
+//   a mask (its alpha, times its brightness), tinted by the image's colour. A name without such
+//   a file, or past the strip's last cell, draws as a plain rect; it is logged once.
 // - A size is baked on its first use (printable ASCII and Latin-1), rounded to whole pixels
 //   (6..200). When the atlas is full, the nearest baked size stands in and is scaled.
 // - Baking changes the pixels and sets Dirty(); the renderer uploads and clears it. Bake every
@@ -10,6 +14,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -58,8 +63,10 @@ class GlyphAtlas {
 
   // The centre of the white block: a texture point that reads 1.
   [[nodiscard]] ui::Vec2 WhiteUv() const;
-  // The texture rect (u0, v0, u1, v1) of a built-in sprite; false for an unknown name.
-  bool SpriteUv(std::string_view name, float uv[4]) const;
+  // Where sprite files are read from (the content folder); none: only the built-in shapes.
+  void SetSpriteFolder(std::string folder) { _spriteFolder = std::move(folder); }
+  // The texture rect (u0, v0, u1, v1) of a sprite, read on first use; false for an unknown name.
+  bool SpriteUv(std::string_view name, float uv[4]);
 
   [[nodiscard]] const std::vector<uint8_t>& Pixels() const { return _pixels; }
   [[nodiscard]] bool Dirty() const { return _dirty; }
@@ -69,6 +76,8 @@ class GlyphAtlas {
   struct Packing;
   struct SizeEntry;
   void DrawSprites();
+  // The cell of a sprite file read into the strip, or -1.
+  int LoadSprite(const std::string& name);
 
   const Font* _font;
   std::vector<uint8_t> _pixels;
@@ -76,6 +85,9 @@ class GlyphAtlas {
   std::map<int, std::unique_ptr<SizeEntry>> _sizes;  // by pixel size; failed bakes kept as empty
   bool _full = false;
   bool _dirty = true;
+  std::string _spriteFolder;
+  std::map<std::string, int, std::less<>> _spriteCells;  // by name; -1: no such sprite
+  int _nextSpriteCell = 3;  // after the white block, circle and ring
 };
 
 // Decodes one UTF-8 codepoint at `i` and advances it; malformed bytes give U+FFFD.

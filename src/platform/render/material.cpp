@@ -23,6 +23,9 @@ void Material::ReadFields(content::FieldReader& reader) {
   NonNegativeColour(reader, "flashColor", flashColor);
   if (highlight < 0) reader.Fail("highlight", "expected a number >= 0");
   if (hitFlash < 0 || hitFlash > 1) reader.Fail("hitFlash", "expected a number in [0, 1]");
+  reader.Float("silhouette", silhouette);
+  NonNegativeColour(reader, "silhouetteColor", silhouetteColor);
+  if (!(silhouette >= 0 && silhouette <= 1)) reader.Fail("silhouette", "expected a number in [0, 1]");
 }
 
 }  // namespace engine::render

@@ -6,7 +6,10 @@
 // - emissive is added after lighting, so it glows without any light near;
 // - highlight adds a rim of highlightColor towards the silhouette (selection, attention);
 // - hitFlash (0..1) mixes the result towards flashColor: the brief white of a struck enemy or
-//   deposit, visible even in the dark.
+//   deposit, visible even in the dark;
+// - silhouette (0..1): where something else stands in front, the surface still shows through as
+//   a flat shape of silhouetteColor at this opacity (the player behind a wall). Such surfaces
+//   are drawn after all others, so only the world hides them, never their own other parts.
 // Renderers sharing a mesh and a material are drawn together in one call.
 #include "platform/content/asset.h"
 #include "platform/math/vec.h"
@@ -22,6 +25,8 @@ class Material : public content::Asset {
   Vec3 highlightColor = Vec3::One();
   float hitFlash = 0;
   Vec3 flashColor = Vec3::One();
+  float silhouette = 0;
+  Vec3 silhouetteColor = Vec3::One();
 
   void ReadFields(content::FieldReader& reader) override;
 };

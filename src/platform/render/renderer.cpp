@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/content/asset_database.h"
 #include "platform/log/log.h"
 #include "platform/render/gl.h"
 #include "platform/render/glyph_atlas.h"
@@ -67,7 +68,8 @@ GLuint Link(const char* vertex, const char* fragment, std::string& error, const 
 struct MeshProgram {
   GLuint program = 0;
   GLint uViewProjection = -1, uAmbient = -1, uLightPositionRange = -1, uLightColor = -1, uCameraPosition = -1,
-        uEmissive = -1, uLit = -1, uHighlight = -1, uHighlightColor = -1, uHitFlash = -1, uFlashColor = -1;
+        uEmissive = -1, uLit = -1, uHighlight = -1, uHighlightColor = -1, uHitFlash = -1, uFlashColor = -1,
+        uMoonDirection = -1, uMoonColor = -1, uRimColor = -1, uRimPower = -1;
 };
 
 struct GpuMesh {
@@ -175,6 +177,10 @@ const MeshProgram* Renderer::Gpu::MeshProgramFor(int lights) {
   m.uHighlightColor = u("uHighlightColor");
   m.uHitFlash = u("uHitFlash");
   m.uFlashColor = u("uFlashColor");
+  m.uMoonDirection = u("uMoonDirection");
+  m.uMoonColor = u("uMoonColor");
+  m.uRimColor = u("uRimColor");
+  m.uRimPower = u("uRimPower");
   return &m;
 }
 
@@ -265,6 +271,10 @@ void Renderer::Render(Engine& engine, int width, int height) {
     glUniformMatrix4fv(mesh->uViewProjection, 1, GL_FALSE, f.viewProjection.m.data());
     glUniform3f(mesh->uAmbient, f.ambient.x, f.ambient.y, f.ambient.z);
     glUniform3f(mesh->uCameraPosition, f.cameraPosition.x, f.cameraPosition.y, f.cameraPosition.z);
+    glUniform3f(mesh->uMoonDirection, f.moonDirection.x, f.moonDirection.y, f.moonDirection.z);
+    glUniform3f(mesh->uMoonColor, f.moonColor.x, f.moonColor.y, f.moonColor.z);
+    glUniform3f(mesh->uRimColor, f.rimColor.x, f.rimColor.y, f.rimColor.z);
+    glUniform1f(mesh->uRimPower, f.rimPower);
     float positions[kMaxLights * 4] = {}, colours[kMaxLights * 3] = {};
     for (std::size_t i = 0; i < f.lights.size(); ++i) {
       const LightData& l = f.lights[i];
@@ -283,8 +293,11 @@ void Renderer::Render(Engine& engine, int width, int height) {
     glBindBuffer(GL_ARRAY_BUFFER, g.instanceBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(f.instances.size() * sizeof(InstanceData)),
                  f.instances.data(), GL_STREAM_DRAW);
+    static const Material kDefault;
+    auto materialOf = [](const Batch& b) -> const Material& { return b.material ? *b.material : kDefault; };
     const Material* current = reinterpret_cast<const Material*>(1);  // nothing set yet
-    for (const Batch& b : f.batches) {
+    bool silhouetteSet = false;
+    auto draw = [&](const Batch& b, bool asSilhouette) {
       GpuMesh& m = g.Mesh(b.mesh, b.variant);
       glBindVertexArray(m.vao);
       glBindBuffer(GL_ARRAY_BUFFER, g.instanceBuffer);
@@ -293,20 +306,42 @@ void Renderer::Render(Engine& engine, int width, int height) {
         glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData), Offset(base + c * 4 * sizeof(float)));
       glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
                             Offset(base + offsetof(InstanceData, color)));
-      if (b.material != current) {
+      const Material& mat = materialOf(b);
+      if (b.material != current || asSilhouette != silhouetteSet) {
         current = b.material;
-        static const Material kDefault;
-        const Material& mat = b.material ? *b.material : kDefault;
+        silhouetteSet = asSilhouette;
         glUniform3f(mesh->uEmissive, mat.emissive.x, mat.emissive.y, mat.emissive.z);
         glUniform1f(mesh->uLit, mat.lit ? 1.f : 0.f);
         glUniform1f(mesh->uHighlight, mat.highlight);
         glUniform3f(mesh->uHighlightColor, mat.highlightColor.x, mat.highlightColor.y, mat.highlightColor.z);
-        glUniform1f(mesh->uHitFlash, mat.hitFlash);
-        glUniform3f(mesh->uFlashColor, mat.flashColor.x, mat.flashColor.y, mat.flashColor.z);
+        // A silhouette is the flash at full strength: one flat colour.
+        const Vec3 flash = asSilhouette ? mat.silhouetteColor : mat.flashColor;
+        glUniform1f(mesh->uHitFlash, asSilhouette ? 1.f : mat.hitFlash);
+        glUniform3f(mesh->uFlashColor, flash.x, flash.y, flash.z);
       }
+      if (asSilhouette) glBlendColor(0, 0, 0, mat.silhouette);
       glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(b.count));
       ++_last.drawCalls;
-      _last.instances += static_cast<int>(b.count);
+      if (!asSilhouette) _last.instances += static_cast<int>(b.count);
+    };
+    bool anySilhouette = false;
+    for (const Batch& b : f.batches) {
+      if (materialOf(b).silhouette > 0) anySilhouette = true;
+      else draw(b, false);
+    }
+    if (anySilhouette) {
+      // Where the world already stands in front: the flat shape, blended, leaving the depth as it is.
+      glDepthFunc(GL_GREATER);
+      glDepthMask(GL_FALSE);
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA);
+      for (const Batch& b : f.batches)
+        if (materialOf(b).silhouette > 0) draw(b, true);
+      glDisable(GL_BLEND);
+      glDepthMask(GL_TRUE);
+      glDepthFunc(GL_LESS);
+      for (const Batch& b : f.batches)
+        if (materialOf(b).silhouette > 0) draw(b, false);
     }
     _last.batches = static_cast<int>(f.batches.size());
     _last.lights = static_cast<int>(f.lights.size());
@@ -336,6 +371,7 @@ void Renderer::Render(Engine& engine, int width, int height) {
   const Font* font = settings ? settings->font.Get() : nullptr;
   if (!g.atlas || g.atlasFont != font) {
     g.atlas = std::make_unique<GlyphAtlas>(font);
+    g.atlas->SetSpriteFolder(engine.Assets().Root().string());
     g.atlasFont = font;
   }
   ui::Vec2 screen = engine.Extension<ui::UiRoot>().ScreenSize();

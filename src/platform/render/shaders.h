@@ -44,10 +44,14 @@ uniform float uHighlight;
 uniform vec3 uHighlightColor;
 uniform float uHitFlash;
 uniform vec3 uFlashColor;
+uniform vec3 uMoonDirection;
+uniform vec3 uMoonColor;
+uniform vec3 uRimColor;
+uniform float uRimPower;
 out vec4 fragColor;
 void main() {
   vec3 n = normalize(vNormal);
-  vec3 light = uAmbient;
+  vec3 lamps = vec3(0.0);
   for (int i = 0; i < LIGHT_COUNT; ++i) {
     vec3 d = uLightPositionRange[i].xyz - vWorld;
     float dist2 = dot(d, d);
@@ -55,13 +59,26 @@ void main() {
     float x = clamp(1.0 - dist2 / (r * r), 0.0, 1.0);
     // Wrapped diffuse: a lamp at ground height still lights the ground around it.
     float facing = clamp(0.5 + 0.5 * dot(n, d * inversesqrt(max(dist2, 1e-6))), 0.0, 1.0);
-    light += uLightColor[i] * (x * x * facing);
+    lamps += uLightColor[i] * (x * x * facing);
   }
+  // The moon, wrapped too, so faces turned from it keep a little and shapes stay apart.
+  vec3 light = uAmbient + lamps + uMoonColor * clamp(0.3 + 0.7 * dot(n, uMoonDirection), 0.0, 1.0);
   vec3 color = mix(vColor, vColor * light, uLit) + uEmissive;
   float rim = 1.0 - clamp(dot(n, normalize(uCameraPosition - vWorld)), 0.0, 1.0);
   color += uHighlightColor * (uHighlight * rim * rim);
+  // Out in the dark, lit surfaces catch an edge towards their silhouette, so rocks and walkers
+  // read against the ground; under the lamps it fades, and the camp looks as it is lit. Faces
+  // turned up (the ground, flat tops) take none: the edge is on what stands.
+  float dark = 1.0 - clamp(max(lamps.r, max(lamps.g, lamps.b)), 0.0, 1.0);
+  float up = max(n.y, 0.0);
+  color += uRimColor * (uLit * dark * (1.0 - up * up) * pow(rim, uRimPower));
   color = mix(color, uFlashColor, uHitFlash);
-  fragColor = vec4(clamp(color, 0.0, 1.0), 1.0);
+  // Up to a step of 8-bit colour of noise (triangular: two screen-space noises), so a smooth
+  // falloff shows no rings of one value.
+  vec2 dither = vec2(0.06711056, 0.00583715);
+  float noise = fract(52.9829189 * fract(dot(gl_FragCoord.xy, dither))) +
+                fract(52.9829189 * fract(dot(gl_FragCoord.xy + vec2(5.588, 6.135), dither))) - 1.0;
+  fragColor = vec4(clamp(color + noise / 255.0, 0.0, 1.0), 1.0);
 }
 )";
 

@@ -47,9 +47,16 @@ void BuildWorldFrame(Engine& engine, float aspect, WorldFrame& out) {
   out.culled = 0;
   out.ambient = Vec3::Zero();
   out.shadowStrength = 0.6f;
+  out.moonColor = out.rimColor = Vec3::Zero();
+  out.moonDirection = {0, 1, 0};
+  out.rimPower = 3;
   if (RenderSettings* settings = RenderSettings::Active(engine)) {
     out.ambient = settings->ambientColor;
     out.shadowStrength = settings->blobShadowStrength;
+    out.moonColor = settings->moonColor;
+    out.moonDirection = settings->moonDirection;
+    out.rimColor = settings->rimColor;
+    out.rimPower = settings->rimPower;
   }
   camera::Camera* cam = camera::Camera::Main(engine);
   out.hasCamera = cam != nullptr;

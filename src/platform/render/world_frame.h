@@ -54,6 +54,9 @@ struct WorldFrame {
   Vec3 cameraPosition;
   Vec3 clearColor;
   Vec3 ambient;
+  Vec3 moonColor, moonDirection{0, 1, 0};
+  Vec3 rimColor;
+  float rimPower = 3;
   float shadowStrength = 0.6f;
   std::vector<InstanceData> instances;
   std::vector<Batch> batches;

@@ -15,10 +15,12 @@ void JoystickConfig::ReadFields(engine::content::FieldReader& reader) {
   reader.Float("Radius", Radius);
   reader.Bool("isDynamic", isDynamic);
   reader.Float("MoveThreshold", MoveThreshold);
+  reader.Float("EdgeMargin", EdgeMargin);
   // A zero radius would divide the drag by zero.
   if (!(Radius > 0)) reader.Fail("Radius", "must be greater than 0");
   if (DeadZone < 0) reader.Fail("DeadZone", "must not be negative");
   if (MoveThreshold < 0) reader.Fail("MoveThreshold", "must not be negative");
+  if (!(EdgeMargin >= 0)) reader.Fail("EdgeMargin", "must not be negative");
 }
 
 }  // namespace mh

@@ -15,9 +15,14 @@ class JoystickConfig : public engine::content::Asset {
   AxisOptions axisOptions = AxisOptions::Both;
   bool SnapX = false;
   bool SnapY = false;
-  float Radius = 128;  // pixels of pointer travel for full strength
+  // Pointer travel for full strength, in units of the canvas the joystick is drawn on (its
+  // reference screen), so the drawn ring and the strength agree at every size and pixel ratio.
+  float Radius = 128;
   bool isDynamic = false;  // the centre follows a pointer dragged far away
   float MoveThreshold = 0;
+  // How far inside the screen's edges the centre stays, in the same units: a touch at an edge
+  // or a corner still shows the whole ring (0: the centre goes wherever the touch is).
+  float EdgeMargin = 0;
 
   void ReadFields(engine::content::FieldReader& reader) override;
 };

@@ -5,6 +5,7 @@
 #include "platform/input/pointer_input.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 
 namespace mh {
@@ -44,6 +45,15 @@ void JoystickPanel::MoveFrame(engine::ui::Vec2 screenPosition) {
 
 void JoystickPanel::MoveHandle(engine::ui::Vec2 position) {
   if (engine::ui::RectTransform* handle = _handle.Get()) handle->anchoredPosition = position;
+}
+
+float JoystickPanel::PixelsPerUnit() const {
+  for (const engine::Transform* t = &Owner().GetTransform(); t; t = t->Parent())
+    if (const auto* canvas = t->Object().GetComponent<engine::ui::Canvas>()) {
+      const float scale = canvas->ScaleFactor();
+      return scale > 0 ? scale : 1.f;
+    }
+  return 1.f;
 }
 
 engine::ui::Vec2 JoystickPanel::ScreenPointToAnchoredPosition(engine::ui::Vec2 screenPosition) const {

@@ -28,6 +28,8 @@ class JoystickPanel : public AUIEntity {
   [[nodiscard]] bool BodyShown() const;
   void MoveFrame(engine::ui::Vec2 screenPosition);
   void MoveHandle(engine::ui::Vec2 position);
+  // Screen pixels per unit of the canvas the panel is drawn on (1 outside a canvas).
+  [[nodiscard]] float PixelsPerUnit() const;
   // A screen point as the frame's anchored position inside the panel.
   [[nodiscard]] engine::ui::Vec2 ScreenPointToAnchoredPosition(engine::ui::Vec2 screenPosition) const;
 

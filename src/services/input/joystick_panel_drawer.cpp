@@ -30,7 +30,8 @@ void JoysitckPanelDrawer::Run() {
       if (!_holds->Empty() && !panel->BodyShown()) panel->SwitchJoystickBody(true);
       const float reach = _config->HandleRange * _config->Radius;
       panel->MoveHandle({reach * data.Input.x, reach * data.Input.y});
-      if (_config->isDynamic) panel->MoveFrame(data.BodyPosition);
+      // The centre, not the touch: it may be kept inside the screen's edges, or follow the drag.
+      panel->MoveFrame(data.BodyPosition);
       if (!_tapUps->Empty()) panel->SwitchJoystickBody(false);
     }
   }

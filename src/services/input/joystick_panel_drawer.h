@@ -1,7 +1,9 @@
 #pragma once
 // JoysitckPanelDrawer: draws the joystick on every screen that shows a panel. A touch shows the
-// body under the pointer, the handle follows the input (HandleRange x Radius x Input), a dynamic
-// joystick's frame follows its centre, and release hides the body. A disabled joystick is hidden.
+// body, the frame stands at the joystick's centre (under the touch, kept inside the screen's
+// edges, following a dynamic joystick's drag), the handle follows the input (HandleRange x Radius
+// x Input, in the canvas's units as Radius is), and release hides the body. A disabled joystick
+// is hidden.
 #include "platform/ecs/injector.h"
 #include "platform/ecs/system.h"
 #include "platform/ecs/world.h"

@@ -5,6 +5,7 @@
 #include "platform/content/field_reader.h"
 #include "platform/input/pointer_input.h"
 #include "platform/scene/engine.h"
+#include "platform/ui/ui_root.h"
 #include "services/input/joystick_config.h"
 #include "services/input/joystick_panel_drawer.h"
 #include "services/input/joystick_system.h"
@@ -23,7 +24,8 @@ std::unique_ptr<engine::ecs::SystemCollection> JoystickProvider::GetSystems(engi
   JoystickConfig* config = _joystickConfig.Get();
   if (!config) throw std::runtime_error(Path() + ": joystickConfig must be set");
   auto& pointer = engine::Engine::Instance().Extension<engine::input::PointerInput>();
-  systems->Add<JoystickSystem>(*config, pointer);  // 1
+  const auto& ui = engine::Engine::Instance().Extension<engine::ui::UiRoot>();
+  systems->Add<JoystickSystem>(*config, pointer, ui);  // 1
   systems->Add<JoysitckPanelDrawer>(*config);      // 2
   return systems;
 }

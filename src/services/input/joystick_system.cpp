@@ -6,7 +6,9 @@
 #include "platform/input/pointer_input.h"
 #include "services/input/input_components.h"
 #include "services/input/joystick_config.h"
+#include "platform/ui/ui_root.h"
 #include "services/input/joystick_data.h"
+#include "services/input/joystick_panel.h"
 
 namespace mh {
 namespace {
@@ -20,6 +22,7 @@ void JoystickSystem::Inject(engine::ecs::Injector& in) {
   _tapDowns = &in.Filter<OnScreenTapDown>().End();
   _tapUps = &in.Filter<OnScreenTapUp>().End();
   _holds = &in.Filter<OnScreenHold>().End();
+  _panels = &in.Filter<JoystickPanelView>().End();
 }
 
 void JoystickSystem::Init() {
@@ -29,13 +32,14 @@ void JoystickSystem::Init() {
 
 void JoystickSystem::Run() {
   const engine::ui::Vec2 pointer = _pointer->Position();
+  const float pixelsPerUnit = PixelsPerUnit();
   if (_config->isEnabled) {
     if (!_tapUps->Empty()) _input = {};
-    if (!_tapDowns->Empty()) _downPosition = {pointer.x, pointer.y, 0};
-    if (!_tapDowns->Empty() || !_holds->Empty()) Drag();
+    if (!_tapDowns->Empty()) _downPosition = Centre(pointer, pixelsPerUnit);
+    if (!_tapDowns->Empty() || !_holds->Empty()) Drag(pixelsPerUnit);
   } else {
     _input = {};
-    _downPosition = {pointer.x, pointer.y, 0};
+    _downPosition = Centre(pointer, pixelsPerUnit);
   }
   const float h = _config->SnapX ? Snap(_input.x, Axis::Horizontal) : _input.x;
   const float v = _config->SnapY ? Snap(_input.y, Axis::Vertical) : _input.y;
@@ -46,9 +50,26 @@ void JoystickSystem::Run() {
   data.BodyPosition = {_downPosition.x, _downPosition.y};
 }
 
-void JoystickSystem::Drag() {
+float JoystickSystem::PixelsPerUnit() const {
+  for (engine::ecs::Entity screen : *_panels)
+    if (const JoystickPanel* panel = _world->Get<JoystickPanelView>(screen).View.Get()) return panel->PixelsPerUnit();
+  return 1.f;
+}
+
+engine::Vec3 JoystickSystem::Centre(engine::ui::Vec2 pointer, float pixelsPerUnit) const {
+  const float margin = _config->EdgeMargin * pixelsPerUnit;
+  const engine::ui::Vec2 screen = _ui->ScreenSize();
+  auto keepInside = [margin](float value, float size) {
+    // A screen narrower than two margins keeps the centre in its middle.
+    return size > 2 * margin ? std::clamp(value, margin, size - margin) : size / 2;
+  };
+  if (margin <= 0) return {pointer.x, pointer.y, 0};
+  return {keepInside(pointer.x, screen.x), keepInside(pointer.y, screen.y), 0};
+}
+
+void JoystickSystem::Drag(float pixelsPerUnit) {
   const engine::ui::Vec2 pointer = _pointer->Position();
-  const float radius = _config->Radius;
+  const float radius = _config->Radius * pixelsPerUnit;  // in pixels
   _input = {(pointer.x - _downPosition.x) / radius, (pointer.y - _downPosition.y) / radius};
   if (_config->axisOptions == AxisOptions::Vertical) _input.x = 0;
   if (_config->axisOptions == AxisOptions::Horizontal) _input.y = 0;

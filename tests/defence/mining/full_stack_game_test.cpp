@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -121,6 +123,42 @@ TEST_F(FullStackGame, TheDropsLieInViewAndTheStackSaysMaxUntilThereIsRoom) {
   EXPECT_NEAR(rect.Center().x, anchor.x, 1.f);
   EXPECT_NEAR(rect.min.y, anchor.y, 1.f) << "standing on the point above the stack";
   EXPECT_GT(rect.min.y, body.y + 40) << "above the player on the screen";
+
+  // The full stack spreads wide before it climbs: seen from the camera with the player walking
+  // away from it (the stack on its back between the two), no unit nearer to the camera than the
+  // head rises over the head's chin where it overlaps the head, so the stack never hides it.
+  engine::SceneObject* head = nullptr;
+  std::vector<engine::SceneObject*> cells;
+  for (engine::SceneObject* o : game.engine.AllObjects()) {
+    const engine::Transform* parent = o->GetTransform().Parent();
+    if (o->Name() == "Head" && parent && parent->Object().Name() == "Player") head = o;
+    if (o->Name().rfind("pileStorageCell", 0) == 0 && parent && parent->Object().Name().rfind("StackPile", 0) == 0)
+      cells.push_back(o);
+  }
+  ASSERT_NE(head, nullptr);
+  ASSERT_EQ(cells.size(), 20u) << "one cell a unit of the full stack";
+  engine::Transform& character = head->GetTransform().Parent()->Object().GetTransform();
+  const engine::Quat facing = character.Rotation();
+  const Vec3 away = character.Position() - camera->GetTransform().Position();
+  character.SetRotation(engine::Quat::LookRotation(Vec3{away.x, 0, away.z}.Normalized()));
+  const Vec3 eye = camera->GetTransform().Position();
+  const Vec3 headAt = head->GetTransform().Position();
+  const Vec3 headOnScreen = camera->WorldToScreenPoint(headAt, kWidth, kHeight);
+  const float chin = camera->WorldToScreenPoint(headAt - Vec3{0, 0.25f, 0}, kWidth, kHeight).y;
+  const float headHalf = std::fabs(camera->WorldToScreenPoint(headAt + Vec3{0.25f, 0, 0}, kWidth, kHeight).x - headOnScreen.x);
+  int inFront = 0;
+  for (engine::SceneObject* cell : cells) {
+    const Vec3 at = cell->GetTransform().Position();
+    if (engine::Distance(at, eye) >= engine::Distance(headAt, eye)) continue;
+    const Vec3 top = camera->WorldToScreenPoint(at + Vec3{0, 0.22f, 0}, kWidth, kHeight);
+    const float unitHalf = std::fabs(camera->WorldToScreenPoint(at + Vec3{0.23f, 0.22f, 0}, kWidth, kHeight).x - top.x);
+    if (std::fabs(top.x - headOnScreen.x) > headHalf + unitHalf) continue;
+    ++inFront;
+    EXPECT_LT(top.y, chin) << cell->Name() << " rises over the head";
+  }
+  std::printf("full stack: %d of %zu units between the camera and the head\n", inFront, cells.size());
+  EXPECT_GE(inFront, 3) << "the stack is not between the camera and the head";
+  character.SetRotation(facing);
 
   // Drawn: the units plainly brighter than the dark field they lie on, the label readable.
   auto context = std::make_unique<engine::render::OffscreenContext>(kWidth, kHeight);

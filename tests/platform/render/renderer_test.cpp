@@ -40,6 +40,35 @@ TEST(RendererTest, ALightMakesACircleOnTheGroundAndTheRestStaysNearBlack) {
   EXPECT_LT(far, 0.03f);
 }
 
+// A light's falloff over a plain ground is smooth: no flat rings of one 8-bit value. Along a
+// row through the falloff the colour never stays the same for long runs of pixels (a step of
+// noise breaks the bands up).
+TEST(RendererTest, ALightsFalloffShowsNoBands) {
+  RenderScene scene;
+  scene.MakeCamera({0, 14, -0.01f}, {0, 0, 0});
+  scene.MakeSettings(Vec3::Zero());
+  scene.MakeGround({0.4f, 0.4f, 0.4f});
+  scene.MakeLight({0, 0.5f, 0}, 12, 0.6f);
+  Frame frame(scene, kW, kH);
+  RENDERTEST_REQUIRE_GL(frame);
+  Image image = frame.Render();
+  testsupport::SaveForInspection(image, "renderer_falloff");
+  // Outwards the light only falls, so a pixel brighter than its inner neighbour is the noise
+  // at work; a banded falloff has none and long runs of one value.
+  int longest = 0, run = 0, rises = 0;
+  uint8_t last = 0;
+  for (int x = kW / 2; x < kW; ++x) {
+    const uint8_t green = image.rgba[(static_cast<std::size_t>(kH / 2) * kW + x) * 4 + 1];
+    run = x > kW / 2 && green == last ? run + 1 : 1;
+    rises += x > kW / 2 && green > last ? 1 : 0;
+    last = green;
+    longest = std::max(longest, run);
+  }
+  EXPECT_GT(image.Luminance(kW / 2, kH / 2), 0.1f) << "the light is there";
+  EXPECT_LE(longest, 6) << "a band of " << longest << " pixels of one value";
+  EXPECT_GE(rises, 10) << "the falloff steps down in clean bands";
+}
+
 TEST(RendererTest, LightsComingAndGoingAreAllDrawn) {
   RenderScene scene;
   camera::Camera& cam = scene.MakeCamera({0, 14, -10}, {0, 0, 2});
@@ -198,6 +227,47 @@ TEST(RendererTest, ImagesBlendWithTheirGroupsOpacity) {
   EXPECT_EQ(p[0], 255);
   const uint8_t* outside = &out.rgba[(static_cast<std::size_t>(959 - 50) * 540 + 50) * 4];
   EXPECT_EQ(outside[0], 0);
+}
+
+// Sprites sit beside each other in the atlas: drawn at any size, a round sprite's empty corners
+// stay empty, with no line of its neighbour along an edge.
+TEST(RendererTest, ASpritesCornersStayEmptyAtEverySize) {
+  RenderScene scene;
+  scene.MakeSettings();
+  SceneObject& canvas = scene.MakeCanvas();
+  struct Case {
+    const char* sprite;
+    float size, x, y;  // the rect's bottom-left
+  };
+  const Case cases[] = {{"circle", 96, 10, 600},  {"circle", 40, 130, 600}, {"circle", 150, 200, 600},
+                        {"ring", 256, 10, 200}, {"ring", 100, 300, 200}};
+  for (const Case& c : cases) {
+    auto& image = scene.Element(c.sprite, canvas, {{c.x, c.y}, {c.size, c.size}}).AddComponent<ui::Image>();
+    image.sprite = c.sprite;
+    image.color = ui::Color::White();
+  }
+  Frame frame(scene, 540, 960);
+  RENDERTEST_REQUIRE_GL(frame);
+  Image out = frame.Render();
+  testsupport::SaveForInspection(out, "renderer_sprite_edges");
+  for (const Case& c : cases) {
+    // The pixels along the four edges of the sprite's rect, away from the middle where the shape
+    // touches them: all dark.
+    const int left = static_cast<int>(c.x), right = static_cast<int>(c.x + c.size) - 1;
+    const int top = 959 - static_cast<int>(c.y + c.size) + 1, bottom = 959 - static_cast<int>(c.y);
+    const int inset = static_cast<int>(c.size * 0.2f);
+    float brightest = 0;
+    for (int y = top; y <= top + inset; ++y)
+      for (int column : {left, right}) brightest = std::max(brightest, out.Luminance(column, y));
+    for (int y = bottom - inset; y <= bottom; ++y)
+      for (int column : {left, right}) brightest = std::max(brightest, out.Luminance(column, y));
+    for (int column = left; column <= left + inset; ++column)
+      for (int row : {top, bottom}) brightest = std::max(brightest, out.Luminance(column, row));
+    EXPECT_LT(brightest, 0.02f) << c.sprite << " at " << c.size;
+    // And the shape is there: the middle of its left edge is lit.
+    EXPECT_GT(out.Luminance(left + static_cast<int>(c.size * 0.04f) + 1, (top + bottom) / 2), 0.3f)
+        << c.sprite << " at " << c.size;
+  }
 }
 
 TEST(RendererTest, WithoutACameraTheFrameIsClearedAndTheUiStillDrawn) {

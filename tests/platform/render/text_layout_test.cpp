@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/png.h"
 #include "platform/render/text_layout.h"
 #include "render_scene.h"
 
@@ -156,6 +157,35 @@ TEST(GlyphAtlasTest, WithoutAFontOnlyPlainShapesAreThere) {
   EXPECT_EQ(atlas.Pixels()[static_cast<std::size_t>(cy) * GlyphAtlas::kWidth + cx], 255);
   int corner = static_cast<int>(uv[1] * GlyphAtlas::kHeight) * GlyphAtlas::kWidth + static_cast<int>(uv[0] * GlyphAtlas::kWidth);
   EXPECT_EQ(atlas.Pixels()[static_cast<std::size_t>(corner)], 0);
+}
+
+// Sprite files of the content folder go into cells of their own: a white pixel with half alpha
+// becomes half coverage, a dark one none; missing and oversized files are refused and drawn as
+// plain rects.
+TEST(GlyphAtlasTest, SpriteFilesAreReadAsMasksIntoCellsOfTheirOwn) {
+  testsupport::TempAssets folder;
+  // 2 x 1: white at half alpha, then black at full alpha.
+  const std::vector<uint8_t> pixels{255, 255, 255, 128, 0, 0, 0, 255};
+  std::filesystem::create_directories(folder.Root() / "icons");
+  ASSERT_TRUE(WritePng((folder.Root() / "icons" / "dot.png").string(), 2, 1, pixels));
+  ASSERT_TRUE(WritePng((folder.Root() / "icons" / "big.png").string(), 65, 1, std::vector<uint8_t>(65 * 4, 255)));
+  GlyphAtlas atlas(nullptr);
+  atlas.SetSpriteFolder(folder.Root().string());
+  float uv[4], ring[4];
+  ASSERT_TRUE(atlas.SpriteUv("icons/dot", uv));
+  ASSERT_TRUE(atlas.SpriteUv("ring", ring));
+  EXPECT_GT(uv[0], ring[2]) << "a cell after the built-in shapes";
+  // The file sits in the middle of its 64-pixel cell.
+  const int cellLeft = static_cast<int>(uv[0] * GlyphAtlas::kWidth), cellTop = static_cast<int>(uv[1] * GlyphAtlas::kHeight);
+  const std::size_t row = static_cast<std::size_t>(cellTop + 31) * GlyphAtlas::kWidth;
+  EXPECT_NEAR(atlas.Pixels()[row + cellLeft + 31], 128, 1);
+  EXPECT_EQ(atlas.Pixels()[row + cellLeft + 32], 0) << "a black pixel covers nothing";
+  EXPECT_EQ(atlas.Pixels()[row + cellLeft + 30], 0) << "the cell around it is empty";
+  float again[4];
+  ASSERT_TRUE(atlas.SpriteUv("icons/dot", again));
+  EXPECT_EQ(again[0], uv[0]) << "read once";
+  EXPECT_FALSE(atlas.SpriteUv("icons/missing", uv));
+  EXPECT_FALSE(atlas.SpriteUv("icons/big", uv)) << "larger than a cell";
 }
 
 TEST(Utf8Test, DecodesCodepointsAndReplacesBrokenBytes) {

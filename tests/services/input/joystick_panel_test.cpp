@@ -2,6 +2,8 @@
 // under the touch, its knob showing the input, hidden again on release and while the joystick is off.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/input/pointer_input.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
@@ -10,6 +12,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_root.h"
 #include "services/input/joystick_config.h"
+#include "services/input/joystick_data.h"
 #include "services/input/joystick_panel.h"
 #include "services/input/input_systems.h"
 #include "support/temp_assets.h"
@@ -102,6 +105,62 @@ TEST_F(JoystickPanelTest, ADisabledJoystickIsHiddenEvenWhileHeld) {
   config.isEnabled = true;
   Frame();
   EXPECT_TRUE(panel->BodyShown()) << "a hold shows a hidden body again";
+}
+
+// The ring is drawn in the canvas's units; the drag is measured in the same units, so the same
+// share of the screen gives the same input and the knob stays under the finger at every size.
+TEST_F(JoystickPanelTest, TheSameDragOfTheScreenGivesTheSameInputAndKnobAtEverySize) {
+  const Vec2 screens[] = {{540, 960}, {360, 640}, {1080, 1920}, {1170, 2532}};
+  for (const Vec2 size : screens) {
+    engine.Extension<engine::ui::UiRoot>().SetScreenSize(size);
+    const float perUnit = size.x / 540.f;  // the canvas follows the width
+    const Vec2 from{size.x / 2, size.y / 3};
+    pointer.Down(from);
+    Frame();
+    pointer.Move({from.x, from.y + 64 * perUnit});
+    Frame();
+    const JoystickData& data = world.Get<JoystickData>(input.joystick->JoystickEntity());
+    EXPECT_NEAR(data.Input.y, 0.5f, 1e-4f) << size.x << "x" << size.y << ": half the radius";
+    EXPECT_NEAR(panel->Handle()->anchoredPosition.y, 64.f, 1e-3f) << "the knob travels as far as the finger";
+    pointer.Up({from.x, from.y + 64 * perUnit});
+    Frame();
+  }
+}
+
+// A touch at a corner or an edge keeps the whole ring on screen: the centre stays the margin
+// inside, the knob is drawn where the finger is, and the input says so.
+TEST_F(JoystickPanelTest, ARingTouchedAtACornerStaysOnScreen) {
+  config.EdgeMargin = 128;
+  struct Case {
+    Vec2 screen, touch, centre;
+  };
+  const Case cases[] = {
+      {{540, 960}, {5, 5}, {128, 128}},
+      {{540, 960}, {270, 900}, {270, 832}},
+      {{1080, 1920}, {1075, 10}, {1080 - 256, 256}},
+      {{540, 960}, {270, 480}, {270, 480}},
+  };
+  for (const Case& c : cases) {
+    engine.Extension<engine::ui::UiRoot>().SetScreenSize(c.screen);
+    pointer.Down(c.touch);
+    Frame();
+    const JoystickData& data = world.Get<JoystickData>(input.joystick->JoystickEntity());
+    EXPECT_NEAR(data.BodyPosition.x, c.centre.x, 1e-3f);
+    EXPECT_NEAR(data.BodyPosition.y, c.centre.y, 1e-3f);
+    const Vec2 ring = panel->ScreenPointToAnchoredPosition(c.centre);
+    EXPECT_NEAR(panel->Frame()->anchoredPosition.x, ring.x, 1e-3f) << "the ring stands at the centre";
+    EXPECT_NEAR(panel->Frame()->anchoredPosition.y, ring.y, 1e-3f);
+    // The finger from the centre in canvas units, at most the radius (the knob stops at the ring).
+    const float perUnit = c.screen.x / 540.f;
+    Vec2 finger{(c.touch.x - c.centre.x) / perUnit, (c.touch.y - c.centre.y) / perUnit};
+    const float reach = std::sqrt(finger.x * finger.x + finger.y * finger.y);
+    if (reach > 128) finger = {finger.x * 128 / reach, finger.y * 128 / reach};
+    const Vec2 knob = panel->Handle()->anchoredPosition;
+    EXPECT_NEAR(knob.x, finger.x, 0.5f) << "the knob under the finger";
+    EXPECT_NEAR(knob.y, finger.y, 0.5f);
+    pointer.Up(c.touch);
+    Frame();
+  }
 }
 
 TEST_F(JoystickPanelTest, AScreenPointBecomesTheRingsAnchoredPosition) {

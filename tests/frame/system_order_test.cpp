@@ -140,7 +140,7 @@ const std::vector<Row> kMHGame = {
     {77, "PlayerInventoryUIUpdating", kBuilt},
     {78, "ShowHideUIInRadiusProcessing", kNotYet},
     {79, "UpdateUpgradeButtonViews", kNotYet},
-    {80, "GameSaveProcessing", kNotYet},
+    {80, "GameSaveProcessing", kBuilt},
 };
 
 const std::vector<Row> kArcadeIdleMechanic = {
@@ -270,7 +270,7 @@ const std::map<std::string, std::vector<Removal>> kEndFrameRemovals = {
       {"ShootEventSignal", kNotYet},
       {"TargetUpdatedSignal", kNotYet},
       {"HitDataSignal", kNotYet},
-      {"SaveGameSignal", kNotYet},
+      {"SaveGameSignal", kBuilt},
       {"GiveRewardsSignal", kNotYet},
       {"PlayerLightUpdatedSignal", kNotYet},
       {"ChangePlayerSpeedSignal", kNotYet},

@@ -9,6 +9,9 @@
 #include "defence/mining/mining_systems.h"
 #include "defence/mining/player_resources_ui.h"
 #include "defence/player/player_load_processing.h"
+#include "defence/progress/game_save_processing.h"
+#include "defence/progress/player_progress.h"
+#include "frame/containers/mono_container.h"
 #include "frame/lifetime/timed_destruction_systems.h"
 #include "frame/states/game_states.h"
 #include "frame/states/state_systems.h"
@@ -31,6 +34,8 @@ std::unique_ptr<engine::ecs::SystemCollection> MurkholdProvider::GetSystems(engi
   // from the economy provider's injection into the top-level collection.
   systems->Inject<CampsConfig>(_campsConfig.Get());
   systems->Inject<GameConfig>(_gameConfig.Get());
+  // The progress record is read anew for every build, so a new game scene sees what was saved.
+  AppContainer::Instance()->Bind(std::make_shared<PlayerProgress>(*_campsConfig));
   // Rows of the game's order; each system stands at its row as its part of the game lands.
   systems->Add<GameInit>();               // 2
   systems->Add<PlayerLoadProcessing>();  // 3
@@ -53,11 +58,13 @@ std::unique_ptr<engine::ecs::SystemCollection> MurkholdProvider::GetSystems(engi
   systems->Add<OnRoundFailedEnter>();     // 65
   systems->Add<TimedDestructorSystem>();  // 66
   systems->Add<PlayerInventoryUIUpdating>();  // 77
+  systems->Add<GameSaveProcessing>();         // 80
 
   endFrame.DelHere<StateEnter>();
   endFrame.DelHere<UpdateMineableSignal>().DelHere<MineEventSignal>();
   endFrame.DelHere<HealthChangedSignal>();
   endFrame.DelHere<ChangeHealthSignal>();
+  endFrame.DelHere<SaveGameSignal>();
   return systems;
 }
 

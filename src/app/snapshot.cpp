@@ -1,8 +1,14 @@
 #include "app/snapshot.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
+#include <utility>
+#include <vector>
 
+#include "defence/camp/camp_components.h"
+#include "defence/camp/camp_scene_components.h"
 #include "defence/health/health.h"
+#include "defence/progress/player_progress.h"
 #include "defence/mining/mining_components.h"
 #include "economy/resources/interactor_tags.h"
 #include "economy/resources/inventory.h"
@@ -43,6 +49,30 @@ double Thousandths(float v) { return std::round(static_cast<double>(v) * 1e3) / 
 
 // A position in thousandths.
 nlohmann::ordered_json Position(engine::Vec3 p) { return {Thousandths(p.x), Thousandths(p.y), Thousandths(p.z)}; }
+
+// The camp: the saved level of every safe zone, the diameter each zone's disc shows now (by zone
+// id), and the gate's health with the damage stage it shows.
+void AddCampFields(nlohmann::ordered_json& out, engine::ecs::World& world) {
+  nlohmann::ordered_json levels = nlohmann::ordered_json::array();
+  for (int level : PlayerProgress::PlayerData.SafeZonesLevels.Levels) levels.push_back(level);
+  out["safeZones"] = levels;
+  std::vector<std::pair<int, float>> zones;
+  for (engine::ecs::Entity e : world.Filter<SafeZone>().End())
+    if (const SafeZoneComponent* zone = world.Get<SafeZone>(e).Component.Get())
+      zones.emplace_back(world.Get<SafeZone>(e).Id, zone->CurrentDiameter());
+  std::stable_sort(zones.begin(), zones.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  nlohmann::ordered_json diameters = nlohmann::ordered_json::array();
+  for (const auto& zone : zones) diameters.push_back(Thousandths(zone.second));
+  out["safeZoneDiameters"] = diameters;
+  for (engine::ecs::Entity e : world.Filter<GateTag, Health>().End()) {
+    const Health& health = world.Get<Health>(e);
+    const GateVisual* visual = world.TryGet<GateVisual>(e);
+    const GateVisualComponent* component = visual ? visual->Component.Get() : nullptr;
+    out["gate"] = {{"health", Thousandths(health.CurrentHealth())},
+                   {"maxHealth", Thousandths(health.MaxHealth)},
+                   {"stage", component ? component->Stage() : 0}};
+  }
+}
 
 }  // namespace
 
@@ -110,6 +140,7 @@ std::string BuildSnapshot(engine::Engine& engine) {
                           {"stage", world.Get<Mineable>(e).DestructionStage}});
     }
     out["deposits"] = deposits;
+    AddCampFields(out, world);
   }
   // Where the main camera stands and which virtual camera drives it.
   if (engine::camera::CameraBrain* brain = engine::camera::CameraBrain::Of(engine)) {

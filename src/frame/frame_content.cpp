@@ -1,5 +1,6 @@
 #include "frame/frame_content.h"
 
+#include "defence/camp/camp_content.h"
 #include "defence/config/config_content.h"
 #include "economy/physics/trigger_exit.h"
 #include "economy/providers/arcade_idle_mechanic_provider.h"
@@ -64,6 +65,7 @@ void RegisterGameContent(engine::content::ContentRegistry& registry) {
   RegisterHealthContent(registry);
   RegisterCurrencyContent(registry);
   RegisterMiningContent(registry);
+  RegisterCampContent(registry);
   RegisterHudContent(registry);
   RegisterLevelListContent(registry);
 

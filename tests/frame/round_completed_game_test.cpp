@@ -59,6 +59,7 @@ TEST_F(RoundCompletedGame, TheEconomyStartsOverAndTheNextLevelIsStored) {
   wallets->RoundReward().SetAmount(30);
   IdleGameSaveLoader::SetUpgradeLevel(UpgradesData::PlayerCapacityUpgradeId, 2);
   const int level = ProgressionInfo::CurrentLevel;
+  game.Frames(2);  // the spawned level's safe zones open
   PlayerProgress::PlayerData.CurrentWave = 3;
   PlayerProgress::PlayerData.TurretsLevels.SetLevel(1, 2);
   const std::size_t zones = PlayerProgress::PlayerData.SafeZonesLevels.Levels.size();

@@ -4,7 +4,7 @@
 #include "platform/core/object.h"
 
 namespace engine {
-class Transform;
+class SceneObject;
 }
 
 namespace mh {
@@ -57,7 +57,7 @@ struct SafeZoneDependentVisual {
 
 // Where a respawned player is placed in this safe zone.
 struct SpawnPoint {
-  engine::Ref<engine::Transform> PointTransform;
+  engine::Ref<engine::SceneObject> PointTransform;  // its transform is the point
 };
 
 struct GateTag {};

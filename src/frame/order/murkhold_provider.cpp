@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "defence/camp/camp_components.h"
+#include "defence/camp/camp_systems.h"
 #include "defence/config/camps_config.h"
 #include "defence/config/game_config.h"
 #include "defence/health/health_systems.h"
@@ -39,6 +41,10 @@ std::unique_ptr<engine::ecs::SystemCollection> MurkholdProvider::GetSystems(engi
   // Rows of the game's order; each system stands at its row as its part of the game lands.
   systems->Add<GameInit>();               // 2
   systems->Add<PlayerLoadProcessing>();  // 3
+  systems->Add<SafeZoneOpening>();                      // 5
+  systems->Add<SafeZoneIncreasing>();                   // 6
+  systems->Add<SafeZoneEnterExitProcessing>();          // 7
+  systems->Add<InteractiveZoneInSafeZoneProcessing>();  // 8
   systems->Add<LoadMineables>();                 // 23
   systems->Add<MiningTimersProcessing>();        // 24
   systems->Add<FindClosestMineableResource>();   // 25
@@ -47,9 +53,11 @@ std::unique_ptr<engine::ecs::SystemCollection> MurkholdProvider::GetSystems(engi
   systems->Add<UpdateMineable>();                // 28
   systems->Add<MineablesRespawning>();           // 29
   systems->Add<CollectResourceFromGround>();     // 30
+  systems->Add<GateHealthUpdating>();           // 33
   systems->Add<HealthChangeProcessing>();       // 34
   systems->Add<HealthRestoreLockProcessing>();  // 35
   systems->Add<HealthTimeRestoring>();          // 36
+  systems->Add<GateHealthChangedTracking>();    // 37
   systems->Add<StateCleanupSystem>();     // 60
   systems->Add<OnRestartRoundEnter>();    // 61
   systems->Add<OnNextLevelEnter>();       // 62
@@ -65,6 +73,7 @@ std::unique_ptr<engine::ecs::SystemCollection> MurkholdProvider::GetSystems(engi
   endFrame.DelHere<HealthChangedSignal>();
   endFrame.DelHere<ChangeHealthSignal>();
   endFrame.DelHere<SaveGameSignal>();
+  endFrame.DelHere<IncreasedSafeZoneSignal>().DelHere<InSafeZoneUpdatedSignal>().DelHere<BuildingUpgradedSignal>();
   return systems;
 }
 

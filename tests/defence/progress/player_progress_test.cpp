@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,7 @@ struct StoredCase {
   const char* stored;
   PlayerData expected;
 };
+void PrintTo(const StoredCase& c, std::ostream* os) { *os << c.name; }
 
 PlayerData Data(int upgrade, int turret, int wave, std::vector<int> zones, std::vector<int> turrets,
                 std::vector<int> farms) {

@@ -312,6 +312,7 @@ def add_camp_rules(objects):
         if slot is not None:
             o["components"].append({"type": "BuildingIdComponent", "_id": slot})
             element["_components"].append({"ref": f"{o['id']}/BuildingIdComponent"})
+    add_player_light(objects)
     # The store smokes while its zone is usable.
     store = by_id["upgrade_store"]
     objects.append(obj("upgrade_store_smoke", "StoreSmoke", "upgrade_store", (1.2, 0.2, 1.2),
@@ -322,6 +323,25 @@ def add_camp_rules(objects):
     store["components"].append({"type": "UpgradeStoreVisualComponent", "_smokeParticles": {"ref": "upgrade_store_smoke"}})
     next(c for c in store["components"] if c["type"] == "InteractiveZoneTemplate")["_components"].append(
         {"ref": "upgrade_store/UpgradeStoreVisualComponent"})
+
+
+def add_player_light(objects):
+    # The player carries a lit disc with a lamp on it; its health is its light (1 = full), and it
+    # remembers where it started, to reappear there when no safe zone is open.
+    player = next((o for o in objects if o["id"] == "player"), None)
+    if player is None:
+        return
+    objects.append(obj("player_light", "PlayerLight", "player", (0, 0.02, 0),
+                       [mesh("cylinder", [1, 0.004, 1], [0.5, 0.44, 0.32], "marker"),
+                        light([1.0, 0.82, 0.55], 0.9, 7.5)]))
+    player["components"] += [
+        {"type": "PlayerLightComponent", "_maskTransform": {"ref": "player_light"},
+         "_gameConfig": {"asset": "config/game_config.json"}},
+        {"type": "SpawnPositionComponent"},
+        {"type": "HealthComponent", "_healthValue": 1}]
+    element = next(c for c in player["components"] if c["type"] == "ViewElement")
+    element["_components"] += [{"ref": "player/PlayerLightComponent"}, {"ref": "player/SpawnPositionComponent"},
+                               {"ref": "player/HealthComponent"}]
 
 
 # The width of a turret slot's base (metres), under the 3 m pad.

@@ -8,6 +8,8 @@
 #include "defence/camp/camp_components.h"
 #include "defence/camp/camp_scene_components.h"
 #include "defence/health/health.h"
+#include "defence/player/player_components.h"
+#include "defence/player/player_scene_components.h"
 #include "defence/progress/player_progress.h"
 #include "defence/mining/mining_components.h"
 #include "economy/resources/interactor_tags.h"
@@ -50,9 +52,15 @@ double Thousandths(float v) { return std::round(static_cast<double>(v) * 1e3) / 
 // A position in thousandths.
 nlohmann::ordered_json Position(engine::Vec3 p) { return {Thousandths(p.x), Thousandths(p.y), Thousandths(p.z)}; }
 
-// The camp: the saved level of every safe zone, the diameter each zone's disc shows now (by zone
-// id), and the gate's health with the damage stage it shows.
+// The camp and the dark: whether the player lives and its light's diameter, the saved level of
+// every safe zone, the diameter each zone's disc shows now (by zone id), and the gate's health
+// with the damage stage it shows.
 void AddCampFields(nlohmann::ordered_json& out, engine::ecs::World& world) {
+  for (engine::ecs::Entity e : world.Filter<PlayerInteractorTag, PlayerLight>().End()) {
+    out["player"]["alive"] = !world.Has<PlayerRespawnTag>(e);
+    if (const PlayerLightComponent* light = world.Get<PlayerLight>(e).Component.Get())
+      out["player"]["light"] = Thousandths(light->CurrentLightDiameter());
+  }
   nlohmann::ordered_json levels = nlohmann::ordered_json::array();
   for (int level : PlayerProgress::PlayerData.SafeZonesLevels.Levels) levels.push_back(level);
   out["safeZones"] = levels;

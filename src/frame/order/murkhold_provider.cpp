@@ -10,7 +10,9 @@
 #include "defence/mining/mining_components.h"
 #include "defence/mining/mining_systems.h"
 #include "defence/mining/player_resources_ui.h"
+#include "defence/player/player_components.h"
 #include "defence/player/player_load_processing.h"
+#include "defence/player/player_systems.h"
 #include "defence/progress/game_save_processing.h"
 #include "defence/progress/player_progress.h"
 #include "frame/containers/mono_container.h"
@@ -58,6 +60,9 @@ std::unique_ptr<engine::ecs::SystemCollection> MurkholdProvider::GetSystems(engi
   systems->Add<HealthRestoreLockProcessing>();  // 35
   systems->Add<HealthTimeRestoring>();          // 36
   systems->Add<GateHealthChangedTracking>();    // 37
+  systems->Add<PlayerSafeZoneProcessing>();     // 48
+  systems->Add<PlayerSpeedChangeProcessing>();  // 49
+  systems->Add<PlayerRespawnProcessing>();      // 50
   systems->Add<StateCleanupSystem>();     // 60
   systems->Add<OnRestartRoundEnter>();    // 61
   systems->Add<OnNextLevelEnter>();       // 62
@@ -73,6 +78,7 @@ std::unique_ptr<engine::ecs::SystemCollection> MurkholdProvider::GetSystems(engi
   endFrame.DelHere<HealthChangedSignal>();
   endFrame.DelHere<ChangeHealthSignal>();
   endFrame.DelHere<SaveGameSignal>();
+  endFrame.DelHere<PlayerLightUpdatedSignal>().DelHere<ChangePlayerSpeedSignal>();
   endFrame.DelHere<IncreasedSafeZoneSignal>().DelHere<InSafeZoneUpdatedSignal>().DelHere<BuildingUpgradedSignal>();
   return systems;
 }

@@ -135,7 +135,7 @@ const std::vector<Row> kMHGame = {
     {72, "ShowParticle", kNotYet},
     {73, "WavePanelUIUpdating", kNotYet},
     {74, "TurretsUIUpdating", kNotYet},
-    {75, "GatePointerTracking", kNotYet},
+    {75, "GatePointerTracking", kBuilt},
     {76, "FarmUIUpdating", kNotYet},
     {77, "PlayerInventoryUIUpdating", kBuilt},
     {78, "ShowHideUIInRadiusProcessing", kNotYet},

@@ -1,6 +1,7 @@
 #include "defence/camp/camp_content.h"
 
 #include "defence/camp/camp_scene_components.h"
+#include "defence/camp/target_pointer_component.h"
 
 namespace mh {
 
@@ -12,6 +13,7 @@ void RegisterCampContent(engine::content::ContentRegistry& registry) {
   registry.RegisterComponent<SafeZoneComponent>("SafeZoneComponent");
   registry.RegisterComponent<UpgradeStoreVisualComponent>("UpgradeStoreVisualComponent");
   registry.RegisterComponent<GateVisualComponent>("GateVisualComponent");
+  registry.RegisterComponent<TargetPointerComponent>("TargetPointerComponent");
 }
 
 }  // namespace mh

@@ -1,9 +1,12 @@
 #include "defence/camp/camp_systems.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "defence/camp/camp_components.h"
 #include "defence/camp/camp_scene_components.h"
+#include "defence/camp/target_pointer_component.h"
 #include "defence/config/camps_config.h"
 #include "defence/health/health.h"
 #include "defence/player/player_state_components.h"
@@ -16,7 +19,10 @@
 #include "frame/physics/physics_signals.h"
 #include "frame/states/game_states.h"
 #include "frame/views/scene_view.h"
+#include "platform/camera/camera.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/transform.h"
+#include "platform/ui/ui_root.h"
 #include "screens/levels/level_components.h"
 
 namespace mh {
@@ -208,8 +214,67 @@ void GateHealthChangedTracking::Run() {
     if (GateVisualComponent* visual = _world->Get<GateVisual>(gate).Component.Get())
       visual->SetDestructionStage(_config->GetDestructinStageIndex(ratio));
     if (health.CurrentHealth() <= 0) {
+      _world->GetOrAdd<EndHealthTag>(gate);
       StateFactory::CreateState<RoundFailedState>(*_world);
       return;
+    }
+  }
+}
+
+void GatePointerTracking::Inject(engine::ecs::Injector& in) {
+  _world = &in.World();
+  _pointers = &in.Filter<TargetPointer>().End();
+  _players = &in.Filter<PlayerInteractorTag, SceneView>().End();
+  _gates = &in.Filter<GateTag, SceneView, Health>().End();
+}
+
+void GatePointerTracking::Init() { _camera = engine::camera::Camera::Main(engine::Engine::Instance()); }
+
+void GatePointerTracking::Run() {
+  auto* camera = dynamic_cast<engine::camera::Camera*>(_camera.Get());
+  if (!camera) {
+    camera = engine::camera::Camera::Main(engine::Engine::Instance());
+    _camera = camera;
+  }
+  if (!camera) return;
+  const engine::ui::Vec2 screen = engine::Engine::Instance().Extension<engine::ui::UiRoot>().ScreenSize();
+  if (screen.x <= 0 || screen.y <= 0) return;
+  const auto planes = camera->FrustumPlanes(screen.x / screen.y);
+  for (engine::ecs::Entity pointerEntity : *_pointers) {
+    TargetPointerComponent* pointer = _world->Get<TargetPointer>(pointerEntity).Component.Get();
+    if (!pointer) continue;
+    for (engine::ecs::Entity player : *_players) {
+      const SceneView& playerView = _world->Get<SceneView>(player);
+      if (!playerView.SceneObject || !playerView.SceneTransform) continue;
+      const engine::Vec3 p = playerView.SceneTransform->Position();
+      for (engine::ecs::Entity gate : *_gates) {
+        const SceneView& gateView = _world->Get<SceneView>(gate);
+        if (!gateView.SceneObject || !gateView.SceneTransform) continue;
+        const engine::Vec3 g = gateView.SceneTransform->Position();
+        const engine::Vec3 toGate = g - p;
+        const float length = std::sqrt(engine::Dot(toGate, toGate));
+        if (length <= 0) continue;
+        const engine::Vec3 direction{toGate.x / length, toGate.y / length, toGate.z / length};
+        // The nearest side plane the ray crosses ahead of the player.
+        float edge = std::numeric_limits<float>::infinity();
+        for (int i = 0; i < 4; ++i) {
+          const float along = engine::Dot(planes[static_cast<std::size_t>(i)].normal, direction);
+          if (along == 0) continue;
+          const float hit = -planes[static_cast<std::size_t>(i)].SignedDistance(p) / along;
+          if (hit > 0) edge = std::min(edge, hit);
+        }
+        const float t = edge < 0 ? 0.f : std::min(length, edge);
+        float at = t;
+        if (edge <= t) {
+          pointer->OnShowFar();
+          at = t - kEdgeInset;
+        } else {
+          pointer->OnShowNear();
+        }
+        pointer->SetIconPosition({p.x + direction.x * at, p.y + direction.y * at, p.z + direction.z * at});
+        const Health& health = _world->Get<Health>(gate);
+        pointer->SetFillImage(health.MaxHealth > 0 ? health.CurrentHealth() / health.MaxHealth : 0.f);
+      }
     }
   }
 }

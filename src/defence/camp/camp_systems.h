@@ -14,9 +14,13 @@
 //   upgrade 11 (a full gate stays full, a damaged one keeps its health), restore time =
 //   max(0, BaseHealthRestoreTime - upgrade 12).
 // - GateHealthChangedTracking (during play): the gate shows the stage of its health ratio; at 0
-//   the round fails.
+//   the round fails and the gate is marked spent (EndHealthTag) until it is whole again.
+// - GatePointerTracking: the ray from the player to the gate is cut by the camera's side planes;
+//   a gate beyond a screen edge is pointed at from 0.6 m inside that edge (the far look), one in
+//   view from the gate itself (the near look); the pointer fills with the gate's health.
 #include "platform/ecs/injector.h"
 #include "platform/ecs/system.h"
+#include "platform/core/object.h"
 #include "platform/ecs/world.h"
 
 namespace mh {
@@ -99,6 +103,23 @@ class GateHealthChangedTracking : public engine::ecs::System {
   CampsConfig* _config = nullptr;
   engine::ecs::Filter* _gameplay = nullptr;
   engine::ecs::Filter* _changed = nullptr;
+};
+
+class GatePointerTracking : public engine::ecs::System {
+ public:
+  void Inject(engine::ecs::Injector& in) override;
+  void Init() override;
+  void Run() override;
+
+  // How far short of the screen's edge the far pointer stands, in world units along the ray.
+  static constexpr float kEdgeInset = 0.6f;
+
+ private:
+  engine::ecs::World* _world = nullptr;
+  engine::ecs::Filter* _pointers = nullptr;
+  engine::ecs::Filter* _players = nullptr;
+  engine::ecs::Filter* _gates = nullptr;
+  engine::Ref<engine::Object> _camera;
 };
 
 }  // namespace mh

@@ -70,6 +70,7 @@ std::unique_ptr<engine::ecs::SystemCollection> MurkholdProvider::GetSystems(engi
   systems->Add<OnRoundCompletedEnter>();  // 64
   systems->Add<OnRoundFailedEnter>();     // 65
   systems->Add<TimedDestructorSystem>();  // 66
+  systems->Add<GatePointerTracking>();        // 75
   systems->Add<PlayerInventoryUIUpdating>();  // 77
   systems->Add<GameSaveProcessing>();         // 80
 

@@ -328,6 +328,7 @@ def add_camp_rules(objects):
 def add_player_light(objects):
     # The player carries a lit disc with a lamp on it; its health is its light (1 = full), and it
     # remembers where it started, to reappear there when no safe zone is open.
+    # (Runs after add_mining, which gives the player its PlayerVisualComponent.)
     player = next((o for o in objects if o["id"] == "player"), None)
     if player is None:
         return
@@ -339,6 +340,9 @@ def add_player_light(objects):
          "_gameConfig": {"asset": "config/game_config.json"}},
         {"type": "SpawnPositionComponent"},
         {"type": "HealthComponent", "_healthValue": 1}]
+    # Its body's animator walks with the joystick.
+    visual = next(c for c in player["components"] if c["type"] == "PlayerVisualComponent")
+    visual["_bodyAnimator"] = {"ref": "player/Animator"}
     element = next(c for c in player["components"] if c["type"] == "ViewElement")
     element["_components"] += [{"ref": "player/PlayerLightComponent"}, {"ref": "player/SpawnPositionComponent"},
                                {"ref": "player/HealthComponent"}]

@@ -2,6 +2,9 @@
 // The player's light and its changes, its start position and speed requests. The light's diameter
 // lives on its scene component; its Health holds the same light as a fraction (1 = full), so the
 // health bar shows the light. Signals here are removed at the end of the frame.
+#include <vector>
+
+#include "defence/config/reward_parameters.h"
 #include "defence/player/player_state_components.h"
 #include "platform/core/object.h"
 #include "platform/math/vec.h"
@@ -35,6 +38,11 @@ struct SpawnPosition {
 // Set the navigation agent's speed (units per second).
 struct ChangePlayerSpeedSignal {
   float NewSpeed = 0;
+};
+
+// A payout request, on its own entity.
+struct GiveRewardsSignal {
+  std::vector<RewardParameters> Rewards;
 };
 
 }  // namespace mh

@@ -2,14 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "defence/camp/camp_components.h"
 #include "defence/config/game_config.h"
 #include "defence/health/health.h"
 #include "defence/player/player_components.h"
 #include "defence/player/player_scene_components.h"
+#include "defence/player/player_visual_component.h"
 #include "economy/player/toggle_joystick_signal.h"
 #include "economy/resources/interactor_tags.h"
+#include "economy/resources/inventory.h"
+#include "economy/resources/resources_config.h"
+#include "economy/transfer/transfer_components.h"
 #include "economy/upgrades/upgrade_completed_signal.h"
 #include "economy/upgrades/upgrades_data.h"
 #include "frame/runner/time_service.h"
@@ -20,6 +25,8 @@
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
+#include "services/currency/wallet.h"
+#include "services/input/joystick_data.h"
 
 namespace mh {
 namespace {
@@ -47,6 +54,52 @@ void ToggleJoystick(engine::ecs::World& world, bool enabled) {
 }
 
 }  // namespace
+
+void GiveRewardsProcessing::Inject(engine::ecs::Injector& in) {
+  _world = &in.World();
+  in.Required(_resources);
+  in.Service(_wallets);
+  _requests = &in.Filter<GiveRewardsSignal>().End();
+  _players = &in.Filter<PlayerInteractorTag, ResourceInventory, SceneView>().End();
+}
+
+void GiveRewardsProcessing::Run() {
+  for (engine::ecs::Entity e : *_requests)
+    for (const RewardParameters& reward : _world->Get<GiveRewardsSignal>(e).Rewards) {
+      if (reward.Amount <= 0) continue;
+      if (reward.RewardType == RewardType::Money) {
+        if (!_wallets) continue;
+        Wallet& wallet = _wallets->Player();
+        const long long sum = static_cast<long long>(wallet.Amount()) + reward.Amount;
+        wallet.SetAmount(static_cast<int>(std::min<long long>(sum, std::numeric_limits<int>::max())));
+      } else if (reward.RewardType == RewardType::Resources) {
+        PayResources(reward.ResourceType, reward.Amount);
+      }
+    }
+}
+
+// The units fly from the player's own position onto its stack, as a drop picked up does; each
+// counts when it is made, so only the room left now is paid.
+void GiveRewardsProcessing::PayResources(ResourcesType type, int amount) {
+  const int id = static_cast<int>(type);
+  const ResourceParameters* parameters = _resources->GetResourceParameters(id);
+  if (!parameters || parameters->resourceAmountInOneUnit <= 0) return;
+  const int perUnit = parameters->resourceAmountInOneUnit;
+  for (engine::ecs::Entity player : *_players) {
+    const InventoryComponent* inventory = _world->Get<ResourceInventory>(player).InventoryComponent.Get();
+    engine::Transform* at = _world->Get<SceneView>(player).SceneTransform;
+    if (!inventory || !at || !_world->Get<SceneView>(player).SceneObject) continue;
+    int units = 0;
+    while (units < amount / perUnit && inventory->HasSpaceFor(id, (units + 1) * perUnit)) ++units;
+    for (int i = 0; i < units; ++i) {
+      SpawnResource& request = _world->Add<SpawnResource>(_world->NewEntity());
+      request.ResourceTypeId = id;
+      request.SpawnPosition = at;
+      request.TargetEntity = player;
+    }
+    return;  // one player is paid
+  }
+}
 
 void PlayerSafeZoneProcessing::Inject(engine::ecs::Injector& in) {
   _world = &in.World();
@@ -180,6 +233,24 @@ void PlayerRespawnProcessing::MoveToNearestSafeZone(engine::ecs::Entity player) 
     target = _world->Get<SceneView>(nearest).SceneTransform->Position();
   }
   transform->SetPosition(target);
+}
+
+void PlayerMoveAnimating::Inject(engine::ecs::Injector& in) {
+  _world = &in.World();
+  _gameplay = &in.Filter<GamePlayState>().End();
+  _joysticks = &in.Filter<JoystickData>().End();
+  _players = &in.Filter<PlayerInteractorTag, PlayerVisual>().Exc<PlayerRespawnTag>().End();
+}
+
+void PlayerMoveAnimating::Run() {
+  for (engine::ecs::Entity joystick : *_joysticks) {
+    const JoystickData& data = _world->Get<JoystickData>(joystick);
+    const bool playing = !_gameplay->Empty();
+    const float squared = playing ? data.Input.x * data.Input.x + data.Input.y * data.Input.y : 0.f;
+    for (engine::ecs::Entity player : *_players)
+      if (PlayerVisualComponent* visual = _world->Get<PlayerVisual>(player).Component.Get())
+        visual->Move(std::min(1.f, squared));
+  }
 }
 
 }  // namespace mh

@@ -60,6 +60,7 @@ std::unique_ptr<engine::ecs::SystemCollection> MurkholdProvider::GetSystems(engi
   systems->Add<HealthRestoreLockProcessing>();  // 35
   systems->Add<HealthTimeRestoring>();          // 36
   systems->Add<GateHealthChangedTracking>();    // 37
+  systems->Add<GiveRewardsProcessing>();        // 47
   systems->Add<PlayerSafeZoneProcessing>();     // 48
   systems->Add<PlayerSpeedChangeProcessing>();  // 49
   systems->Add<PlayerRespawnProcessing>();      // 50
@@ -70,6 +71,7 @@ std::unique_ptr<engine::ecs::SystemCollection> MurkholdProvider::GetSystems(engi
   systems->Add<OnRoundCompletedEnter>();  // 64
   systems->Add<OnRoundFailedEnter>();     // 65
   systems->Add<TimedDestructorSystem>();  // 66
+  systems->Add<PlayerMoveAnimating>();    // 67
   systems->Add<GatePointerTracking>();        // 75
   systems->Add<PlayerInventoryUIUpdating>();  // 77
   systems->Add<GameSaveProcessing>();         // 80
@@ -79,7 +81,7 @@ std::unique_ptr<engine::ecs::SystemCollection> MurkholdProvider::GetSystems(engi
   endFrame.DelHere<HealthChangedSignal>();
   endFrame.DelHere<ChangeHealthSignal>();
   endFrame.DelHere<SaveGameSignal>();
-  endFrame.DelHere<PlayerLightUpdatedSignal>().DelHere<ChangePlayerSpeedSignal>();
+  endFrame.DelHere<GiveRewardsSignal>().DelHere<PlayerLightUpdatedSignal>().DelHere<ChangePlayerSpeedSignal>();
   endFrame.DelHere<IncreasedSafeZoneSignal>().DelHere<InSafeZoneUpdatedSignal>().DelHere<BuildingUpgradedSignal>();
   return systems;
 }

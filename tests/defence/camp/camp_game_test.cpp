@@ -3,6 +3,8 @@
 // respawn 3 s, regrowth 3 s), on entities made by hand where each case needs them.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "defence/camp/camp_components.h"
 #include "defence/camp/camp_scene_components.h"
 #include "defence/health/health.h"
@@ -12,6 +14,7 @@
 #include "defence/mining/mining_fixture.h"
 #include "economy/economy_world.h"
 #include "economy/resources/interactor_tags.h"
+#include "economy/resources/resource_storage.h"
 #include "economy/zones/zone_components.h"
 #include "frame/physics/physics_signals.h"
 #include "frame/states/game_states.h"
@@ -25,9 +28,8 @@ namespace {
 
 using engine::ecs::Entity;
 
-class CampGame : public economy_test::GameFrameWorld {
+class CampGame : public mining_test::MiningWorld {
  protected:
-  CampGame() : GameFrameWorld(mining_test::kMiningResources) {}
 
   Entity WithView(engine::SceneObject& object) {
     Entity e = world.NewEntity();
@@ -35,11 +37,6 @@ class CampGame : public economy_test::GameFrameWorld {
     view.SceneObject = &object;
     view.SceneTransform = &object.GetTransform();
     return e;
-  }
-  engine::SceneObject& Object(const char* name, engine::Vec3 at) {
-    engine::SceneObject& object = engine.CreateObject(name);
-    object.GetTransform().SetPosition(at);
-    return object;
   }
   // An open safe zone at its saved level 0, with a spawn point 2 m south of its middle.
   Entity OpenZone(int id, engine::Vec3 at) {
@@ -74,7 +71,7 @@ class CampGame : public economy_test::GameFrameWorld {
     return e;
   }
   void Seconds(float s) {
-    for (float t = 0; t < s; t += kFrameTime) Frame();
+    for (float t = 0; t < s; t += kFrameTime) MiningWorld::Frame();
   }
   engine::Vec3 At(Entity e) { return world.Get<SceneView>(e).SceneTransform->Position(); }
 
@@ -187,6 +184,53 @@ TEST_F(CampGame, TheGateLosingAllItsHealthFailsTheRound) {
   EXPECT_EQ(visual.Stage(), 3);
   auto& failed = world.Filter<RoundFailedState, GameState>().End();
   EXPECT_FALSE(failed.Empty()) << "the round is lost";
+}
+
+TEST_F(CampGame, EnteringASafeZoneWithFullLightStartsNoChange) {
+  OpenZone(0, {0, 0, 0});
+  const Entity player = Player({30, 0, 0}, 10);
+  Frame();
+  world.Get<SceneView>(player).SceneTransform->SetPosition({1, 0, 0});
+  Frame();
+  ASSERT_TRUE(world.Has<InSafeZoneTag>(player));
+  EXPECT_FALSE(world.Has<LightChange>(player));
+}
+
+TEST_F(CampGame, ASpawnedLevelSetsTheGatesMaximumAndADamagedGateKeepsItsHealth) {
+  Entity gates[2];
+  for (Entity& gate : gates) {
+    gate = WithView(Object("gate", {0, 0, 12}));
+    world.Add<GateTag>(gate);
+    world.Add<Health>(gate) = Health(500, nullptr, false, false);
+  }
+  world.Get<Health>(gates[1]).SetCurrentHealth(200);
+  world.Add<LevelSpawnedSignal>(world.NewEntity());
+  Frame();
+  EXPECT_FLOAT_EQ(world.Get<Health>(gates[0]).MaxHealth, 1000) << "the camp's BaseHealth";
+  EXPECT_FLOAT_EQ(world.Get<Health>(gates[0]).CurrentHealth(), 1000) << "a full gate stays full";
+  EXPECT_FLOAT_EQ(world.Get<Health>(gates[1]).MaxHealth, 1000);
+  EXPECT_GT(world.Get<Health>(gates[1]).CurrentHealth(), 200) << "a damaged one regenerates from where it was";
+  EXPECT_LT(world.Get<Health>(gates[1]).CurrentHealth(), 210);
+  EXPECT_FLOAT_EQ(world.Get<RestoringHealth>(gates[1]).HealthRestoringTime, 60);
+}
+
+TEST_F(CampGame, RewardsPayMoneyToTheWalletAndResourcesWithinTheInventorysRoom) {
+  const Entity player = Miner({0, 0, 0}, true, 5);
+  InventoryOf(player).AddResource(mining_test::kIron, 3);
+  walletsFacade->Player().SetAmount(10);
+  world.Add<GiveRewardsSignal>(world.NewEntity()).Rewards = {
+      {RewardType::Money, ResourcesType::Iron, 25}, {RewardType::Resources, ResourcesType::Iron, 4}};
+  Seconds(2);
+  EXPECT_EQ(walletsFacade->Player().Amount(), 35);
+  EXPECT_EQ(InventoryOf(player).ResourceAmountOfType(mining_test::kIron), 5) << "two of the four fit";
+  EXPECT_EQ(world.Get<ResourceStorage>(player).Get()->ResourceCount(), 2) << "the paid units are on its back";
+}
+
+TEST_F(CampGame, AMoneyRewardStopsAtTheLargestSum) {
+  walletsFacade->Player().SetAmount(std::numeric_limits<int>::max() - 5);
+  world.Add<GiveRewardsSignal>(world.NewEntity()).Rewards = {{RewardType::Money, ResourcesType::Iron, 100}};
+  Frame();
+  EXPECT_EQ(walletsFacade->Player().Amount(), std::numeric_limits<int>::max());
 }
 
 }  // namespace

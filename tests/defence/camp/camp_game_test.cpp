@@ -214,6 +214,21 @@ TEST_F(CampGame, ASpawnedLevelSetsTheGatesMaximumAndADamagedGateKeepsItsHealth) 
   EXPECT_FLOAT_EQ(world.Get<RestoringHealth>(gates[1]).HealthRestoringTime, 60);
 }
 
+TEST_F(CampGame, ADeadPlayerNeitherMinesNorPicksUp) {
+  Deposit({0, 0, 1.5f});
+  const Entity player = Miner({0, 0, 0});
+  MiningWorld::Frame();
+  ASSERT_TRUE(world.Has<Mining>(player)) << "the living player mines";
+  world.Add<PlayerRespawnTag>(player);
+  world.Add<RespawnDelayTimer>(player).RemainingTime = 60;  // dead for the whole test
+  GroundUnit({0.5f, 0, 0});
+  const int swung = swings[player]->swings;
+  Seconds(2);
+  EXPECT_FALSE(world.Has<Mining>(player));
+  EXPECT_EQ(swings[player]->swings, swung);
+  EXPECT_EQ(InventoryOf(player).ResourceAmountOfType(mining_test::kIron), 0) << "the unit stays on the ground";
+}
+
 TEST_F(CampGame, RewardsPayMoneyToTheWalletAndResourcesWithinTheInventorysRoom) {
   const Entity player = Miner({0, 0, 0}, true, 5);
   InventoryOf(player).AddResource(mining_test::kIron, 3);

@@ -77,10 +77,13 @@ void SafeZoneOpening::Run() {
     }
   for (engine::ecs::Entity zone : *_entered) {
     if (_world->Has<OpenedBuildingTag>(zone)) continue;
-    const engine::ecs::Entity other = _world->Get<Triggered>(zone).Other;
-    if (other.IsNull() || !_world->IsAlive(other) || !_world->Has<PlayerInteractorTag>(other)) continue;
-    if (_world->Has<DelayedStartRespawnTimer>(other) || _world->Has<PlayerRespawnTag>(other)) continue;
-    Open(*_world, zone, true);
+    // Every arrival of the step counts: an enemy entering with the player does not hide it.
+    for (const engine::ecs::Entity other : _world->Get<Triggered>(zone).Others) {
+      if (other.IsNull() || !_world->IsAlive(other) || !_world->Has<PlayerInteractorTag>(other)) continue;
+      if (_world->Has<DelayedStartRespawnTimer>(other) || _world->Has<PlayerRespawnTag>(other)) continue;
+      Open(*_world, zone, true);
+      break;
+    }
   }
 }
 

@@ -154,11 +154,13 @@ TEST_F(CampGame, ADyingPlayerOpensNoClosedZone) {
   component.EntityInit(zone, world, true);
   const Entity player = Player({0, 0, 0}, 2);
   world.Add<DelayedStartRespawnTimer>(player).RemainingTime = 5;
-  world.GetOrAdd<Triggered>(zone).Other = player;
+  world.GetOrAdd<Triggered>(zone) = {nullptr, player, {player}};
   Frame();
   EXPECT_FALSE(world.Has<OpenedBuildingTag>(zone));
   world.Del<DelayedStartRespawnTimer>(player);
-  world.GetOrAdd<Triggered>(zone).Other = player;
+  // Something else entered after the player in the same step: the player still counts.
+  const Entity other = Checked({0, 0, 0});
+  world.GetOrAdd<Triggered>(zone) = {nullptr, other, {player, other}};
   Frame();
   EXPECT_TRUE(world.Has<OpenedBuildingTag>(zone)) << "the living player opens it";
   EXPECT_EQ(PlayerProgress::PlayerData.SafeZonesLevels.GetLevel(2), 0);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -17,10 +18,12 @@
 #include "economy/resources/resource_storage.h"
 #include "economy/save_load/idle_game_save_loader.h"
 #include "economy/upgrades/upgrades_data.h"
+#include "economy/zones/zone_components.h"
 #include "frame/runner/ecs_startup.h"
 #include "frame/states/game_states.h"
 #include "frame/views/scene_view.h"
 #include "npc/navigation/navigation_components.h"
+#include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
 #include "platform/camera/camera_brain.h"
 #include "platform/camera/virtual_camera.h"
@@ -53,8 +56,8 @@ double Thousandths(float v) { return std::round(static_cast<double>(v) * 1e3) / 
 nlohmann::ordered_json Position(engine::Vec3 p) { return {Thousandths(p.x), Thousandths(p.y), Thousandths(p.z)}; }
 
 // The camp and the dark: whether the player lives and its light's diameter, the saved level of
-// every safe zone, the diameter each zone's disc shows now (by zone id), and the gate's health
-// with the damage stage it shows.
+// every safe zone, the diameter each zone's disc shows now (by zone id), the interactive zones
+// that are locked, and the gate's health with the damage stage it shows.
 void AddCampFields(nlohmann::ordered_json& out, engine::ecs::World& world) {
   for (engine::ecs::Entity e : world.Filter<PlayerInteractorTag, PlayerLight>().End()) {
     out["player"]["alive"] = !world.Has<PlayerRespawnTag>(e);
@@ -72,6 +75,12 @@ void AddCampFields(nlohmann::ordered_json& out, engine::ecs::World& world) {
   nlohmann::ordered_json diameters = nlohmann::ordered_json::array();
   for (const auto& zone : zones) diameters.push_back(Thousandths(zone.second));
   out["safeZoneDiameters"] = diameters;
+  // The interactive zones that take nothing now (in the dark, or busy), by object name, sorted.
+  std::vector<std::string> locked;
+  for (engine::ecs::Entity e : world.Filter<InteractiveZone, LockedInteractiveZoneTag, SceneView>().End())
+    if (const engine::SceneObject* object = world.Get<SceneView>(e).SceneObject.Get()) locked.push_back(object->Name());
+  std::sort(locked.begin(), locked.end());
+  out["lockedZones"] = locked;
   for (engine::ecs::Entity e : world.Filter<GateTag, Health>().End()) {
     const Health& health = world.Get<Health>(e);
     const GateVisual* visual = world.TryGet<GateVisual>(e);

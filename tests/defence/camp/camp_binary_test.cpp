@@ -76,6 +76,38 @@ TEST_F(CampBinary, WalkingIntoAClosedSafeZoneOpensItAndItStaysOpenAfterARestart)
   EXPECT_EQ(restarted["safeZoneDiameters"][1], 12.0) << "restored at its saved size at once";
 }
 
+// With the store moved out of the camp's zone into the farm's, it stays locked while every zone
+// that could hold it is closed, and opens for use when the player opens the farm's zone.
+TEST_F(CampBinary, AZoneOutsideEveryOpenSafeZoneStaysLockedUntilOneOpensOverIt) {
+  const std::filesystem::path content = files.Root() / "assets";
+  std::filesystem::copy(MURKHOLD_ASSETS_DIR, content, std::filesystem::copy_options::recursive);
+  const std::filesystem::path level = content / "levels/level_01.json";
+  nlohmann::json document = nlohmann::json::parse(testsupport::ReadFile(level));
+  bool moved = false;
+  for (nlohmann::json& object : document["objects"])
+    if (object["id"] == "upgrade_store") {
+      object["position"] = {19, 0, 2};  // 3.6 m from the farm zone's middle, 19 m from the camp's
+      moved = true;
+    }
+  ASSERT_TRUE(moved);
+  std::ofstream(level, std::ios::trunc) << document.dump(1);
+  files.Write("walk.jsonl", kWalkToTheFarmZone);
+  const std::string walk = " --assets " + content.string() + " --input " + (files.Root() / "walk.jsonl").string();
+
+  const nlohmann::json before = Play("--seconds 5" + walk);
+  ASSERT_TRUE(before.contains("lockedZones")) << before.dump();
+  EXPECT_EQ(before["lockedZones"], nlohmann::json::parse(R"(["UpgradeStoreZone"])")) << "in the dark: locked";
+  std::filesystem::remove_all(Save());
+  const nlohmann::json after = Play("--seconds 10" + walk);
+  EXPECT_EQ(after["safeZones"][1], 0);
+  EXPECT_EQ(after["lockedZones"], nlohmann::json::array()) << "the opened zone holds it";
+}
+
+TEST_F(CampBinary, InTheDefaultLevelTheStoreIsUsableInTheCampsZoneFromTheStart) {
+  const nlohmann::json s = Play("--seconds 3");
+  EXPECT_EQ(s["lockedZones"], nlohmann::json::array()) << s.dump();
+}
+
 TEST_F(CampBinary, ARecordWrittenByAnotherProgramIsReadBack) {
   StoreRecord(R"({"LastUpgradeId":9,"LastOpenedTurretId":1,"CurrentWave":2,"SafeZonesLevels":{"Levels":[1,2,0]},)"
               R"("TurretsLevels":{"Levels":[0,1,-1,-1]},"FarmsLevels":{"Levels":[0]}})");

@@ -2,7 +2,6 @@
 
 #include "defence/camp/camp_content.h"
 #include "defence/config/config_content.h"
-#include "defence/player/player_content.h"
 #include "economy/physics/trigger_exit.h"
 #include "economy/providers/arcade_idle_mechanic_provider.h"
 #include "economy/resources/resources_content.h"
@@ -67,7 +66,6 @@ void RegisterGameContent(engine::content::ContentRegistry& registry) {
   RegisterCurrencyContent(registry);
   RegisterMiningContent(registry);
   RegisterCampContent(registry);
-  RegisterPlayerContent(registry);
   RegisterHudContent(registry);
   RegisterLevelListContent(registry);
 

@@ -2,6 +2,7 @@
 
 #include "defence/camp/camp_scene_components.h"
 #include "defence/camp/target_pointer_component.h"
+#include "defence/player/player_content.h"
 
 namespace mh {
 
@@ -14,6 +15,8 @@ void RegisterCampContent(engine::content::ContentRegistry& registry) {
   registry.RegisterComponent<UpgradeStoreVisualComponent>("UpgradeStoreVisualComponent");
   registry.RegisterComponent<GateVisualComponent>("GateVisualComponent");
   registry.RegisterComponent<TargetPointerComponent>("TargetPointerComponent");
+  // The player's light belongs to the camp's rules of light and dark.
+  RegisterPlayerContent(registry);
 }
 
 }  // namespace mh

@@ -1,5 +1,6 @@
 #pragma once
-// The content types of the camp: safe zones, buildings, spawn points, the gate and its visuals.
+// The content types of the camp: safe zones, buildings, spawn points, the gate and its visuals,
+// the gate pointer, and the player's light.
 #include "platform/content/registry.h"
 
 namespace mh {

@@ -363,6 +363,140 @@ def add_unlockable_quarry(objects, root, unlockable_id, deposit_scale):
     element["_components"].append({"ref": f"{zone}/UnlockProgressComponent"})
 
 
+# The farm stands east of the camp, outside the camp's own safe zone, inside the second one.
+FARM = (17, 0, -5)
+CAMP_CONFIG = ROOT.parent / "config" / "camps_config.json"
+# Where each safe zone stands (metres from the camp's middle; None: beside the crystal deposit
+# nearest the camp) and how bright its lamp is. Their sizes are the camp configuration's.
+SAFE_ZONES = (((0, 0), 0.8), ((17, -1), 0.7), (None, 0.7))
+# Metres from a zone's middle towards the camp where a dead player reappears.
+SPAWN_OFFSET = 2.0
+
+
+def add_safe_zones(objects, camp):
+    # Round safe zones: the camp's own (open from the start, holding the gate, the store and the
+    # turret slots), one by the farm and one at a crystal outpost. Each has a lit disc whose scale
+    # is its diameter, a lamp that only an open zone shows, a small dark marker while locked, a
+    # trigger the player opens it with, and the point where a dead player reappears.
+    config = json.loads(CAMP_CONFIG.read_text())
+    lock_radius = config["SafeZoneLockedDiameter"] / 2
+    crystals = [o for o in objects if o["id"].startswith("crystal_")]
+    for i, (at, intensity) in enumerate(SAFE_ZONES):
+        if at is None:
+            rock = min(crystals, key=lambda o: math.dist((o["position"][0], o["position"][2]), camp))
+            x, z = rock["position"][0] - camp[0], rock["position"][2] - camp[1]
+            towards = math.hypot(x, z)
+            at = (x - 4 * x / towards, z - 4 * z / towards)
+        diameters = config["SafeZonesParameters"][i]["Diameters"]
+        zid = f"safe_zone_{i}"
+        back = math.hypot(*at)
+        spawn = (0, 0) if back == 0 else (-SPAWN_OFFSET * at[0] / back, -SPAWN_OFFSET * at[1] / back)
+        objects.append(obj(zid, f"SafeZone{i}", "camp", (at[0], 0, at[1]),
+                           [{"type": "ViewElement", "_components": [{"ref": f"{zid}/SafeZoneComponent"},
+                                                                    {"ref": f"{zid}/TriggerListener"},
+                                                                    {"ref": f"{zid}/SpawnPointComponent"}]},
+                            {"type": "SphereCollider", "radius": lock_radius, "isTrigger": True},
+                            {"type": "SafeZoneComponent", "_safeZoneId": i, "_maskTransform": {"ref": f"{zid}_disc"},
+                             "_lockedObject": {"ref": f"{zid}_locked"}, "_unlockedObject": {"ref": f"{zid}_open"}},
+                            {"type": "TriggerListener"},
+                            {"type": "SpawnPointComponent", "_spawnPointTransform": {"ref": f"{zid}_spawn"}}],
+                           layer="Zone"))
+        objects.append(obj(f"{zid}_disc", "SafeZoneDisc", zid, (0, 0.01, 0),
+                           [mesh("cylinder", [1, 0.004, 1], [0.46, 0.4, 0.3], "marker")]))
+        lamp = obj(f"{zid}_open", "SafeZoneLamp", zid, (0, 3, 0),
+                   [light([1.0, 0.85, 0.6], intensity, diameters[0] / 2 + 2)])
+        lamp["active"] = False
+        objects.append(lamp)
+        locked = obj(f"{zid}_locked", "SafeZoneMarker", zid, (0, 0, 0),
+                     [mesh("cylinder", [0.3, 1.2, 0.3], [0.3, 0.28, 0.26], "stone", center=[0, 0.6, 0])])
+        locked["active"] = False
+        objects.append(locked)
+        objects.append(obj(f"{zid}_spawn", "SafeZoneSpawnPoint", zid, (spawn[0], 0, spawn[1]), []))
+
+
+# The gate's planks, from the top: each third of its health lost takes one row away; the posts
+# and the sill stay to the end.
+GATE_PLANK_ROWS = ((2.3, 2.9), (1.5, 2.1), (0.6, 1.3))
+
+
+def add_camp_rules(objects):
+    # The camp's rules on its objects: the gate's health and its damage stages, the slots of its
+    # buildings, who is tested against the safe zones, and the player's light.
+    by_id = {o["id"]: o for o in objects}
+    health = json.loads(CAMP_CONFIG.read_text())["BaseHealth"]
+    gate = by_id["gate"]
+    gate["components"] = [c for c in gate["components"] if c["type"] != "MeshRenderer"]
+    gate["components"] += [{"type": "GateComponent"}, {"type": "HealthComponent", "_healthValue": int(health)},
+                           {"type": "GateVisualComponent", "_visualDestructionStages": []}]
+    stages = gate["components"][-1]["_visualDestructionStages"]
+    wood = [0.5, 0.34, 0.2]
+    for row, (low, high) in enumerate(GATE_PLANK_ROWS):
+        pid = f"gate_planks_{row}"
+        objects.append(obj(pid, "GatePlanks", "gate", (0, (low + high) / 2, 0),
+                           [mesh("box", [5.2, high - low, 0.5], wood, "stone")]))
+        stages.append({"_parts": [{"ref": pid}]})
+    frame = []
+    for x in (-2.75, 2.75):
+        fid = f"gate_post_{'l' if x < 0 else 'r'}"
+        objects.append(obj(fid, "GatePost", "gate", (x, 1.6, 0),
+                           [mesh("box", [0.5, 3.2, 0.8], [0.38, 0.26, 0.16], "stone")]))
+        frame.append({"ref": fid})
+    objects.append(obj("gate_sill", "GateSill", "gate", (0, 0.2, 0),
+                       [mesh("box", [5.2, 0.4, 0.7], [0.38, 0.26, 0.16], "stone")]))
+    frame.append({"ref": "gate_sill"})
+    stages.append({"_parts": frame})
+    gate["components"][0]["_components"] += [{"ref": "gate/GateComponent"}, {"ref": "gate/HealthComponent"},
+                                              {"ref": "gate/GateVisualComponent"}]
+    for o in objects:
+        element = next((c for c in o.get("components", []) if c["type"] in ("ViewElement", "InteractiveZoneTemplate")), None)
+        if element is None:
+            continue
+        slot = None
+        if o["id"].startswith("turret_slot_") or o["id"].startswith("farm_"):
+            slot = int(o["id"].rsplit("_", 1)[1])
+        elif o["id"] != "upgrade_store" and o["id"] != "player":
+            continue
+        o["components"].append({"type": "NeedCheckSafeZoneTagComponent"})
+        element["_components"].append({"ref": f"{o['id']}/NeedCheckSafeZoneTagComponent"})
+        if slot is not None:
+            o["components"].append({"type": "BuildingIdComponent", "_id": slot})
+            element["_components"].append({"ref": f"{o['id']}/BuildingIdComponent"})
+    add_player_light(objects)
+    # The store smokes while its zone is usable.
+    store = by_id["upgrade_store"]
+    objects.append(obj("upgrade_store_smoke", "StoreSmoke", "upgrade_store", (1.2, 0.2, 1.2),
+                       [{"type": "ParticleSystem", "mesh": "sphere", "material": {"asset": "materials/lamp_glow.json"},
+                         "color": [0.7, 0.7, 0.75], "endColor": [0.3, 0.3, 0.35], "size": 0.25, "endSize": 0.6,
+                         "lifetime": 1.6, "speed": 0.8, "spread": 15, "gravity": -0.5, "rate": 6, "looping": True,
+                         "maxParticles": 16}]))
+    store["components"].append({"type": "UpgradeStoreVisualComponent", "_smokeParticles": {"ref": "upgrade_store_smoke"}})
+    next(c for c in store["components"] if c["type"] == "InteractiveZoneTemplate")["_components"].append(
+        {"ref": "upgrade_store/UpgradeStoreVisualComponent"})
+
+
+def add_player_light(objects):
+    # The player carries a lit disc with a lamp on it; its health is its light (1 = full), and it
+    # remembers where it started, to reappear there when no safe zone is open.
+    # (Runs after add_mining, which gives the player its PlayerVisualComponent.)
+    player = next((o for o in objects if o["id"] == "player"), None)
+    if player is None:
+        return
+    objects.append(obj("player_light", "PlayerLight", "player", (0, 0.02, 0),
+                       [mesh("cylinder", [1, 0.004, 1], [0.5, 0.44, 0.32], "marker"),
+                        light([1.0, 0.82, 0.55], 0.9, 7.5)]))
+    player["components"] += [
+        {"type": "PlayerLightComponent", "_maskTransform": {"ref": "player_light"},
+         "_gameConfig": {"asset": "config/game_config.json"}},
+        {"type": "SpawnPositionComponent"},
+        {"type": "HealthComponent", "_healthValue": 1}]
+    # Its body's animator walks with the joystick.
+    visual = next(c for c in player["components"] if c["type"] == "PlayerVisualComponent")
+    visual["_bodyAnimator"] = {"ref": "player/Animator"}
+    element = next(c for c in player["components"] if c["type"] == "ViewElement")
+    element["_components"] += [{"ref": "player/PlayerLightComponent"}, {"ref": "player/SpawnPositionComponent"},
+                               {"ref": "player/HealthComponent"}]
+
+
 # The width of a turret slot's base (metres), under the 3 m pad.
 TURRET_BASE = 1.0
 
@@ -389,13 +523,6 @@ def level(number, seed, lamp_color, deposit_scale, path_sway, unlockable_id):
                            [light(lamp_color, 1.6, 9),
                             mesh("cylinder", [0.2, 2.5, 0.2], [0.3, 0.28, 0.26], "stone", center=[0, -1.25, 0]),
                             mesh("sphere", [0.45, 0.45, 0.45], lamp_color, "lamp_glow")]))
-    # Safe zones of growing size around the camp; the first is open at start.
-    # Their lights overlap in the camp's heart, so the wider ones are dimmer.
-    for i, (diameter, intensity) in enumerate(((12, 0.8), (20, 0.45), (30, 0.3))):
-        objects.append(obj(f"safe_zone_{i}", f"SafeZone{i}", "camp", (0, 0, 0),
-                           [view(),
-                            {"type": "SphereCollider", "radius": diameter / 2, "isTrigger": True},
-                            light([1.0, 0.85, 0.6], intensity, diameter / 2 + 2)], layer="Zone"))
     # Four turret slots in front of the gate. The player pays in standing on the slot's pad, so
     # the turret's base stays small enough that the ground round it, once the walkers' radius and
     # the walkable grid's cells are taken off, still lies inside the pad's trigger. The row stands
@@ -414,7 +541,7 @@ def level(number, seed, lamp_color, deposit_scale, path_sway, unlockable_id):
                        [view(), {"type": "BoxCollider", "size": [3, 1, 3], "isTrigger": True},
                         mesh("plane", [3, 0, 3], [0.25, 0.32, 0.45], "marker", center=[0, 0.02, 0])],
                        layer="Zone"))
-    objects.append(obj("farm_0", "Farm0", "camp", (9, 0, -2),
+    objects.append(obj("farm_0", "Farm0", "camp", FARM,
                        [view(), {"type": "BoxCollider", "center": [0, 1, 0], "size": [4, 2, 4]},
                         {"type": "BoxCollider", "size": [6, 1, 6], "isTrigger": True},
                         mesh("box", [4, 2, 4], [0.36, 0.42, 0.24], "stone", center=[0, 1, 0]),
@@ -442,6 +569,7 @@ def level(number, seed, lamp_color, deposit_scale, path_sway, unlockable_id):
         x = path_sway * math.sin(t * math.pi * 2) * (1 - t)
         objects.append(obj(f"waypoint_{i}", f"Waypoint{i}", "enemy_path", (x, 0, z), []))
     add_unlockable_quarry(objects, root, unlockable_id, deposit_scale)
+    add_safe_zones(objects, camp)
     add_interactive_zones(objects)
     add_zone_labels(objects)
     add_storages(objects)
@@ -449,6 +577,7 @@ def level(number, seed, lamp_color, deposit_scale, path_sway, unlockable_id):
     add_path_marks(objects)
     add_navigation_and_player(objects, root, camp)
     add_mining(objects)
+    add_camp_rules(objects)
     return {"objects": objects}
 
 

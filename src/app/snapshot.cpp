@@ -1,8 +1,17 @@
 #include "app/snapshot.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "defence/camp/camp_components.h"
+#include "defence/camp/camp_scene_components.h"
 #include "defence/health/health.h"
+#include "defence/player/player_components.h"
+#include "defence/player/player_scene_components.h"
+#include "defence/progress/player_progress.h"
 #include "defence/mining/mining_components.h"
 #include "economy/resources/interactor_tags.h"
 #include "economy/resources/inventory.h"
@@ -16,6 +25,7 @@
 #include "frame/states/game_states.h"
 #include "frame/views/scene_view.h"
 #include "npc/navigation/navigation_components.h"
+#include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
 #include "platform/camera/camera_brain.h"
 #include "platform/camera/virtual_camera.h"
@@ -93,6 +103,42 @@ void AddUnlockables(nlohmann::ordered_json& out, engine::ecs::World& world) {
   out["unlockables"] = unlockables;
 }
 
+// The camp and the dark: whether the player lives and its light's diameter, the saved level of
+// every safe zone, the diameter each zone's disc shows now (by zone id), the interactive zones
+// that are locked, and the gate's health with the damage stage it shows.
+void AddCampFields(nlohmann::ordered_json& out, engine::ecs::World& world) {
+  for (engine::ecs::Entity e : world.Filter<PlayerInteractorTag, PlayerLight>().End()) {
+    out["player"]["alive"] = !world.Has<PlayerRespawnTag>(e);
+    if (const PlayerLightComponent* light = world.Get<PlayerLight>(e).Component.Get())
+      out["player"]["light"] = Thousandths(light->CurrentLightDiameter());
+  }
+  nlohmann::ordered_json levels = nlohmann::ordered_json::array();
+  for (int level : PlayerProgress::PlayerData.SafeZonesLevels.Levels) levels.push_back(level);
+  out["safeZones"] = levels;
+  std::vector<std::pair<int, float>> zones;
+  for (engine::ecs::Entity e : world.Filter<SafeZone>().End())
+    if (const SafeZoneComponent* zone = world.Get<SafeZone>(e).Component.Get())
+      zones.emplace_back(world.Get<SafeZone>(e).Id, zone->CurrentDiameter());
+  std::stable_sort(zones.begin(), zones.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  nlohmann::ordered_json diameters = nlohmann::ordered_json::array();
+  for (const auto& zone : zones) diameters.push_back(Thousandths(zone.second));
+  out["safeZoneDiameters"] = diameters;
+  // The interactive zones that take nothing now (in the dark, or busy), by object name, sorted.
+  std::vector<std::string> locked;
+  for (engine::ecs::Entity e : world.Filter<InteractiveZone, LockedInteractiveZoneTag, SceneView>().End())
+    if (const engine::SceneObject* object = world.Get<SceneView>(e).SceneObject.Get()) locked.push_back(object->Name());
+  std::sort(locked.begin(), locked.end());
+  out["lockedZones"] = locked;
+  for (engine::ecs::Entity e : world.Filter<GateTag, Health>().End()) {
+    const Health& health = world.Get<Health>(e);
+    const GateVisual* visual = world.TryGet<GateVisual>(e);
+    const GateVisualComponent* component = visual ? visual->Component.Get() : nullptr;
+    out["gate"] = {{"health", Thousandths(health.CurrentHealth())},
+                   {"maxHealth", Thousandths(health.MaxHealth)},
+                   {"stage", component ? component->Stage() : 0}};
+  }
+}
+
 }  // namespace
 
 std::string BuildSnapshot(engine::Engine& engine) {
@@ -161,6 +207,7 @@ std::string BuildSnapshot(engine::Engine& engine) {
     out["deposits"] = deposits;
     AddStorages(out, world);
     AddUnlockables(out, world);
+    AddCampFields(out, world);
   }
   // Where the main camera stands and which virtual camera drives it.
   if (engine::camera::CameraBrain* brain = engine::camera::CameraBrain::Of(engine)) {

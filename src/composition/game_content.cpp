@@ -1,6 +1,7 @@
 #include "composition/game_content.h"
 
 #include "composition/murkhold_provider.h"
+#include "defence/camp/camp_content.h"
 #include "defence/config/config_content.h"
 #include "defence/health/health_content.h"
 #include "defence/mining/mining_content.h"
@@ -26,6 +27,7 @@ void RegisterGameContent(engine::content::ContentRegistry& registry) {
   RegisterDefenceConfigContent(registry);
   RegisterHealthContent(registry);
   RegisterMiningContent(registry);
+  RegisterCampContent(registry);
   RegisterDefencePlayerContent(registry);
   RegisterHudContent(registry);
   RegisterLevelListContent(registry);

@@ -2,14 +2,21 @@
 
 #include <stdexcept>
 
+#include "defence/camp/camp_components.h"
+#include "defence/camp/camp_systems.h"
 #include "defence/config/camps_config.h"
 #include "defence/config/game_config.h"
 #include "defence/health/health_systems.h"
 #include "defence/mining/mining_components.h"
 #include "defence/mining/mining_systems.h"
 #include "screens/hud/player_resources_ui.h"
+#include "defence/player/player_components.h"
 #include "defence/player/player_load_processing.h"
+#include "defence/player/player_systems.h"
+#include "defence/progress/game_save_processing.h"
+#include "defence/progress/player_progress.h"
 #include "defence/upgrades/update_upgrade_button_views.h"
+#include "frame/containers/mono_container.h"
 #include "frame/lifetime/timed_destruction_systems.h"
 #include "frame/states/game_states.h"
 #include "composition/state_systems.h"
@@ -32,9 +39,15 @@ std::unique_ptr<engine::ecs::SystemCollection> MurkholdProvider::GetSystems(engi
   // from the economy provider's injection into the top-level collection.
   systems->Inject<CampsConfig>(_campsConfig.Get());
   systems->Inject<GameConfig>(_gameConfig.Get());
+  // The progress record is read anew for every build, so a new game scene sees what was saved.
+  AppContainer::Instance()->Bind(std::make_shared<PlayerProgress>(*_campsConfig));
   // Rows of the game's order; each system stands at its row as its part of the game lands.
   systems->Add<GameInit>();               // 2
   systems->Add<PlayerLoadProcessing>();  // 3
+  systems->Add<SafeZoneOpening>();                      // 5
+  systems->Add<SafeZoneIncreasing>();                   // 6
+  systems->Add<SafeZoneEnterExitProcessing>();          // 7
+  systems->Add<InteractiveZoneInSafeZoneProcessing>();  // 8
   systems->Add<LoadMineables>();                 // 23
   systems->Add<MiningTimersProcessing>();        // 24
   systems->Add<FindClosestMineableResource>();   // 25
@@ -43,9 +56,15 @@ std::unique_ptr<engine::ecs::SystemCollection> MurkholdProvider::GetSystems(engi
   systems->Add<UpdateMineable>();                // 28
   systems->Add<MineablesRespawning>();           // 29
   systems->Add<CollectResourceFromGround>();     // 30
+  systems->Add<GateHealthUpdating>();           // 33
   systems->Add<HealthChangeProcessing>();       // 34
   systems->Add<HealthRestoreLockProcessing>();  // 35
   systems->Add<HealthTimeRestoring>();          // 36
+  systems->Add<GateHealthChangedTracking>();    // 37
+  systems->Add<GiveRewardsProcessing>();        // 47
+  systems->Add<PlayerSafeZoneProcessing>();     // 48
+  systems->Add<PlayerSpeedChangeProcessing>();  // 49
+  systems->Add<PlayerRespawnProcessing>();      // 50
   systems->Add<StateCleanupSystem>();     // 60
   systems->Add<OnRestartRoundEnter>();    // 61
   systems->Add<OnNextLevelEnter>();       // 62
@@ -53,13 +72,19 @@ std::unique_ptr<engine::ecs::SystemCollection> MurkholdProvider::GetSystems(engi
   systems->Add<OnRoundCompletedEnter>();  // 64
   systems->Add<OnRoundFailedEnter>();     // 65
   systems->Add<TimedDestructorSystem>();  // 66
+  systems->Add<PlayerMoveAnimating>();    // 67
+  systems->Add<GatePointerTracking>();        // 75
   systems->Add<PlayerInventoryUIUpdating>();  // 77
   systems->Add<UpdateUpgradeButtonViews>();   // 79
+  systems->Add<GameSaveProcessing>();         // 80
 
   endFrame.DelHere<StateEnter>();
   endFrame.DelHere<UpdateMineableSignal>().DelHere<MineEventSignal>();
   endFrame.DelHere<HealthChangedSignal>();
   endFrame.DelHere<ChangeHealthSignal>();
+  endFrame.DelHere<SaveGameSignal>();
+  endFrame.DelHere<GiveRewardsSignal>().DelHere<PlayerLightUpdatedSignal>().DelHere<ChangePlayerSpeedSignal>();
+  endFrame.DelHere<IncreasedSafeZoneSignal>().DelHere<InSafeZoneUpdatedSignal>().DelHere<BuildingUpgradedSignal>();
   return systems;
 }
 

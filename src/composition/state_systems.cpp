@@ -1,6 +1,9 @@
 #include "composition/state_systems.h"
 
 #include "frame/states/game_states.h"
+#include "defence/camp/camp_components.h"
+#include "defence/progress/game_save_processing.h"
+#include "defence/progress/player_progress.h"
 #include "economy/player/toggle_joystick_signal.h"
 #include "frame/containers/mono_container.h"
 #include "frame/states/level_components.h"
@@ -98,6 +101,7 @@ void OnGamePlayStateEnter::Run() {
 void OnRoundCompletedEnter::Inject(engine::ecs::Injector& in) {
   StateEnterSystem::Inject(in);
   _playerInventories = &in.Filter<PlayerInteractorTag, ResourceInventory>().End();
+  _openedBuildings = &in.Filter<OpenedBuildingTag>().End();
   in.Service(_wallets);
 }
 
@@ -107,6 +111,8 @@ void OnRoundCompletedEnter::Run() {
   if (_wallets) _wallets->TransitRewardToPlayer();
   ProgressionInfo::CurrentLevel += 1;
   ProgressionInfo::Save();
+  // Every safe zone, turret and farm closes; the next level opens them from the reset record.
+  for (engine::ecs::Entity building : *_openedBuildings) _world->Del<OpenedBuildingTag>(building);
   // Resets the stored inventories and upgrades and asks the economy to save.
   ResetIdleGameForNextRound(*_world);
   for (engine::ecs::Entity player : *_playerInventories) {
@@ -121,6 +127,10 @@ void OnRoundCompletedEnter::Run() {
     _wallets->Player().SetAmount(0);
     _wallets->Save();
   }
+  PlayerProgress* progress = nullptr;
+  if (AppContainer* app = AppContainer::Instance(); app && app->SafeGetComponent(progress) && progress)
+    progress->Reset();
+  Request<SaveGameSignal>(*_world);
 }
 
 void OnRoundFailedEnter::Run() {

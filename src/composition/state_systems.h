@@ -80,6 +80,7 @@ class OnRoundCompletedEnter : public StateEnterSystem<RoundCompletedState> {
 
  private:
   engine::ecs::Filter* _playerInventories = nullptr;
+  engine::ecs::Filter* _openedBuildings = nullptr;
   WalletsFacade* _wallets = nullptr;
 };
 

@@ -99,6 +99,9 @@ TEST_F(GameBinary, ATapOnTheStartScreenStartsTheRound) {
 
 TEST_F(GameBinary, SameSeedAndSaveGiveTheSameSnapshot) {
   std::filesystem::path a = save.Root() / "a.json", b = save.Root() / "b.json";
+  // A first launch writes the save the two runs then share (the camp's zone, opened on the first
+  // launch, is restored as saved from then on).
+  ASSERT_EQ(RunGame("--headless --seconds 1.5 --seed 3 " + SaveDir()).status, 0);
   ASSERT_EQ(RunGame("--headless --seconds 1.5 --seed 3 --state-out " + a.string() + " " + SaveDir()).status, 0);
   ASSERT_EQ(RunGame("--headless --seconds 1.5 --seed 3 --state-out " + b.string() + " " + SaveDir()).status, 0);
   EXPECT_EQ(ReadFile(a), ReadFile(b));

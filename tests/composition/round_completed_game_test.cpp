@@ -2,6 +2,10 @@
 // over: the player's stack is emptied, its money is gone, and the stored upgrades are reset.
 #include <gtest/gtest.h>
 
+#include "defence/camp/camp_components.h"
+#include "defence/progress/player_data.h"
+#include "defence/progress/player_progress.h"
+
 #include "economy/resources/interactor_tags.h"
 #include "economy/resources/inventory.h"
 #include "economy/resources/resource_storage.h"
@@ -55,9 +59,19 @@ TEST_F(RoundCompletedGame, TheEconomyStartsOverAndTheNextLevelIsStored) {
   wallets->RoundReward().SetAmount(30);
   IdleGameSaveLoader::SetUpgradeLevel(UpgradesData::PlayerCapacityUpgradeId, 2);
   const int level = ProgressionInfo::CurrentLevel;
+  game.Frames(2);  // the spawned level's safe zones open
+  PlayerProgress::PlayerData.CurrentWave = 3;
+  PlayerProgress::PlayerData.TurretsLevels.SetLevel(1, 2);
+  const std::size_t zones = PlayerProgress::PlayerData.SafeZonesLevels.Levels.size();
+  ASSERT_GT(zones, 1u);
+  ASSERT_EQ(PlayerProgress::PlayerData.SafeZonesLevels.GetLevel(0), 0) << "the camp's zone is open from the start";
+  engine::ecs::World& world = *game.Runner()->World();
+  ASSERT_FALSE(world.Filter<OpenedBuildingTag>().End().Empty());
 
-  StateFactory::CreateState<RoundCompletedState>(*game.Runner()->World());
-  game.Frames(2);
+  StateFactory::CreateState<RoundCompletedState>(world);
+  game.Frames(1);
+  EXPECT_TRUE(world.Filter<OpenedBuildingTag>().End().Empty()) << "every building closes";
+  game.Frames(1);
 
   EXPECT_EQ(player->ResourcesAmount(), 0);
   EXPECT_EQ(player->ResourceAmountOfType(0), 0);
@@ -67,6 +81,11 @@ TEST_F(RoundCompletedGame, TheEconomyStartsOverAndTheNextLevelIsStored) {
   EXPECT_EQ(store.GetInt(ProgressionInfo::CURRENT_LEVEL_SAVE_KEY, -1), level + 1);
   for (int stored : PreferenceArrays::GetIntArray(store, SavePaths::CurrentUpgradeLevelsKey()))
     EXPECT_EQ(stored, 0) << "the stored upgrades are reset";
+  const std::optional<PlayerData> progress = PlayerDataFromJson(store.GetString(PlayerProgress::PLAYER_DATA_KEY));
+  ASSERT_TRUE(progress.has_value());
+  EXPECT_EQ(progress->CurrentWave, 0);
+  EXPECT_EQ(progress->SafeZonesLevels.Levels, std::vector<int>(zones, -1)) << "reset, lengths kept";
+  EXPECT_EQ(progress->TurretsLevels.GetLevel(1), -1);
 }
 
 // The stack a player sees on the back leaves with the counters: units loaded from the save were made

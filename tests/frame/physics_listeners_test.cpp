@@ -124,7 +124,7 @@ TEST_F(Listeners, AnObjectWithoutEntityIsReportedAsTheNullEntity) {
   EXPECT_TRUE(world.Get<Triggered>(zone).Other.IsNull());
 }
 
-TEST_F(Listeners, TwoEntersInOneStepLeaveOneSignalNamingTheLaterCollider) {
+TEST_F(Listeners, TwoEntersInOneStepLeaveOneSignalNamingTheLaterColliderAndListingBoth) {
   Entity zone = MakeZone({0, 0, 0});
   auto& log = zoneObject->AddComponent<EnterLog>();
   Entity a = world.NewEntity(), b = world.NewEntity();
@@ -135,6 +135,11 @@ TEST_F(Listeners, TwoEntersInOneStepLeaveOneSignalNamingTheLaterCollider) {
   ASSERT_EQ(log.enters.size(), 2u) << "both contacts happened";
   ASSERT_TRUE(world.Has<Triggered>(zone));
   EXPECT_EQ(world.Get<Triggered>(zone).OtherCollider.Get(), log.enters.back());
+  const std::vector<Entity>& others = world.Get<Triggered>(zone).Others;
+  ASSERT_EQ(others.size(), 2u) << "neither arrival is lost";
+  EXPECT_NE(others[0], others[1]);
+  EXPECT_TRUE((others[0] == a || others[0] == b) && (others[1] == a || others[1] == b));
+  EXPECT_EQ(others.back(), world.Get<Triggered>(zone).Other);
 }
 
 TEST_F(Listeners, AnExitListenerNeverSpawnedFindsItsEntityOnItsObject) {

@@ -7,6 +7,7 @@
 #include "defence/mining/mining_components.h"
 #include "defence/mining/mining_scene_components.h"
 #include "defence/mining/mining_utils.h"
+#include "defence/health/player_death_components.h"
 #include "economy/resources/interactor_tags.h"
 #include "economy/resources/inventory.h"
 #include "economy/resources/resource_storage.h"
@@ -105,7 +106,7 @@ void MiningTimersProcessing::Run() {
 void FindClosestMineableResource::Inject(engine::ecs::Injector& in) {
   _world = &in.World();
   in.Required(_config);
-  _miners = &in.Filter<ZoneInteractorTag, SceneView>().End();
+  _miners = &in.Filter<ZoneInteractorTag, SceneView>().Exc<PlayerRespawnTag>().End();
   _deposits = &in.Filter<Mineable, SceneView>().Exc<MineableRespawnTag>().End();
 }
 
@@ -134,6 +135,7 @@ void CanselMiningTargetProcessing::Inject(engine::ecs::Injector& in) {
   _world = &in.World();
   in.Required(_config);
   _miners = &in.Filter<Mining, SceneView>().End();
+  _deadPlayers = &in.Filter<PlayerInteractorTag, Mining, PlayerRespawnTag>().End();
 }
 
 void CanselMiningTargetProcessing::Run() {
@@ -150,7 +152,8 @@ void CanselMiningTargetProcessing::Run() {
     }
     if (!keep) _world->Del<Mining>(miner);
   }
-  // The player's respawn and the carriers' full inventories end mining once those parts exist.
+  for (Entity player : *_deadPlayers) _world->Del<Mining>(player);
+  // The carriers' full inventories end mining once carriers exist.
 }
 
 // --- Swings and hits --------------------------------------------------------------------------
@@ -254,7 +257,8 @@ void CollectResourceFromGround::Inject(engine::ecs::Injector& in) {
   _play = &in.Filter<GamePlayState>().End();
   _landed = &in.Filter<ResourceUnit, BelongsTo>().Exc<FlyingToDestination, StartResourceFlightToStorage>().End();
   _ground = &in.Filter<ResourceUnit, SceneView, OnGroundResourceTag>().Exc<FlyingToDestination, BelongsTo>().End();
-  _collectors = &in.Filter<ZoneInteractorTag, ResourceInventory, SceneView>().Exc<CollectCooldownTimer>().End();
+  _collectors =
+      &in.Filter<ZoneInteractorTag, ResourceInventory, SceneView>().Exc<CollectCooldownTimer, PlayerRespawnTag>().End();
 }
 
 void CollectResourceFromGround::Take(Entity collector, Entity unitEntity) {

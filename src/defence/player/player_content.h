@@ -1,5 +1,5 @@
 #pragma once
-// The content types of the player's defence side: its animations.
+// The content types of the player's defence side: its animations, its light and its start position.
 
 namespace engine::content {
 class ContentRegistry;

@@ -8,6 +8,7 @@ namespace mh {
 
 void PlayerVisualComponent::ReadFields(engine::content::FieldReader& reader) {
   reader.Reference("_animator", _animator);
+  reader.Reference("_bodyAnimator", _bodyAnimator);
 }
 
 void PlayerVisualComponent::EntityInit(engine::ecs::Entity entity, engine::ecs::World& world, bool) {
@@ -15,6 +16,10 @@ void PlayerVisualComponent::EntityInit(engine::ecs::Entity entity, engine::ecs::
   MiningAnimations& mining = world.GetOrAdd<MiningAnimations>(entity);
   mining.Owner = this;
   mining.Component = this;
+}
+
+void PlayerVisualComponent::Move(float speedRatio) {
+  if (_bodyAnimator) _bodyAnimator->SetFloat("speed", speedRatio);
 }
 
 void PlayerVisualComponent::Mining() {

@@ -1,7 +1,8 @@
 #pragma once
-// The player character's animations, driven through its animator's parameters. On creation it
+// The player character's animations, driven through its animators' parameters. On creation it
 // gives the entity PlayerVisual and MiningAnimations, both pointing here; Mining() fires the
-// "mine" trigger, whose swing reports its hit through MiningAnimationsEventTrigger.
+// "mine" trigger of the pick's animator, whose swing reports its hit through
+// MiningAnimationsEventTrigger; Move(ratio) sets the body animator's "speed".
 #include "defence/mining/mining_components.h"
 #include "frame/views/view_element.h"
 #include "platform/core/object.h"
@@ -24,8 +25,10 @@ class PlayerVisualComponent : public ViewComponent, public IMiningAnimations {
   void EntityInit(engine::ecs::Entity entity, engine::ecs::World& world, bool parentOnScene) override;
 
   void Mining() override;
+  void Move(float speedRatio);
 
   engine::Ref<engine::animation::Animator> _animator;
+  engine::Ref<engine::animation::Animator> _bodyAnimator;  // optional
 };
 
 }  // namespace mh

@@ -23,6 +23,7 @@ void TriggerListener::OnTriggerEnter(engine::physics::Collider& other) {
   Triggered& signal = _world->GetOrAdd<Triggered>(Entity);
   signal.OtherCollider = &other;
   signal.Other = FindEntityInParents(other.Owner()).entity;
+  signal.Others.push_back(signal.Other);
 }
 
 void CollisionListener::EntityInit(engine::ecs::Entity entity, engine::ecs::World& world, bool) {

@@ -1,5 +1,7 @@
 #pragma once
 // Contact signals put on an entity by its scene object's physics listeners, for one frame.
+#include <vector>
+
 #include "platform/core/object.h"
 #include "platform/ecs/entity.h"
 #include "platform/math/vec.h"
@@ -8,9 +10,12 @@
 
 namespace mh {
 
+// Every trigger-enter since the signal was made, in order: OtherCollider and Other are the
+// latest; Others holds all of them, so two that arrive in one step are both seen.
 struct Triggered {
   engine::Ref<engine::physics::Collider> OtherCollider;
   engine::ecs::Entity Other = engine::ecs::Entity::Null();
+  std::vector<engine::ecs::Entity> Others;
 };
 
 // A solid contact as this entity met it. The engine's own record lives only during its event,

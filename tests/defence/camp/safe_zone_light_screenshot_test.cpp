@@ -1,0 +1,66 @@
+// What a player sees when a safe zone opens, in frames the game binary renders: walked into the
+// closed zone by the farm, the ground round the player is lit far wider than by its own light just
+// before, when the zone was still dark.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+
+#include "support/shell.h"
+#include "support/temp_assets.h"
+
+namespace {
+
+constexpr const char* kWalkToTheFarmZone = R"({"t":2,"type":"down","x":270,"y":480}
+{"t":2.1,"type":"up","x":270,"y":480}
+{"t":3,"type":"down","x":270,"y":800}
+{"t":3.05,"type":"move","x":370,"y":818}
+{"t":7.2,"type":"up","x":370,"y":818}
+)";
+
+// Lit pixels (the sum of the channels above 150: warm ground under a light, not the dark field)
+// in the band of the screen round the player, above the joystick; -1 when unreadable.
+int LitPixelsAroundThePlayer(const std::filesystem::path& png) {
+  int w = 0, h = 0, channels = 0;
+  uint8_t* pixels = stbi_load(png.string().c_str(), &w, &h, &channels, 3);
+  if (!pixels) return -1;
+  int lit = 0;
+  for (int y = h * 30 / 100; y < h * 66 / 100; ++y)
+    for (int x = w / 4; x < w; ++x) {
+      const uint8_t* p = pixels + (static_cast<std::size_t>(y) * w + x) * 3;
+      lit += p[0] + p[1] + p[2] > 150;
+    }
+  stbi_image_free(pixels);
+  return lit;
+}
+
+int LitAt(const std::string& seconds) {
+  testsupport::TempAssets files;
+  files.Write("walk.jsonl", kWalkToTheFarmZone);
+  const std::filesystem::path shot = files.Root() / "shot.png";
+  const testsupport::ShellResult r = testsupport::RunGame(
+      "--headless --seconds " + seconds + " --input " + (files.Root() / "walk.jsonl").string() + " --save-dir " +
+      (files.Root() / "save").string() + " --screenshot " + shot.string());
+  EXPECT_EQ(r.status, 0) << r.output;
+  return LitPixelsAroundThePlayer(shot);
+}
+
+TEST(SafeZoneLightScreenshot, AnOpenedZoneLightsTheGroundRoundThePlayer) {
+  const int dark = LitAt("6.6");  // beside the closed zone, in the player's own light
+  const int open = LitAt("10");   // inside it, grown to its full size
+  ASSERT_GT(dark, 0) << "the player's own light shows";
+  EXPECT_GT(open, dark * 3 / 2) << "lit pixels before " << dark << ", after " << open;
+  std::cout << "lit pixels round the player: " << dark << " beside the closed zone, " << open << " in it opened\n";
+}
+
+}  // namespace

@@ -60,7 +60,7 @@ double Thousandths(float v) { return std::round(static_cast<double>(v) * 1e3) / 
 nlohmann::ordered_json Position(engine::Vec3 p) { return {Thousandths(p.x), Thousandths(p.y), Thousandths(p.z)}; }
 
 // Every storage a holder pays into or takes from: its object's name, where it stands and what it
-// holds, by resource id, in filter order.
+// holds, by resource id, sorted by name.
 void AddStorages(nlohmann::ordered_json& out, engine::ecs::World& world) {
   nlohmann::ordered_json storages = nlohmann::ordered_json::array();
   for (engine::ecs::Entity e : world.Filter<ResourceInventory, SceneView>().End()) {
@@ -76,6 +76,9 @@ void AddStorages(nlohmann::ordered_json& out, engine::ecs::World& world) {
                         {"position", Position(view.SceneObject->GetTransform().Position())},
                         {"counters", counters}});
   }
+  // By name, so the list does not follow the order in which the storages' entities were made.
+  std::stable_sort(storages.begin(), storages.end(),
+                   [](const nlohmann::ordered_json& a, const nlohmann::ordered_json& b) { return a["name"] < b["name"]; });
   out["storages"] = storages;
 }
 

@@ -115,22 +115,25 @@ TEST_F(DarkFieldRenderTest, RocksAndThePlayerReadInTheDarkAndTheCampStaysTheBrig
   const Image field = Render();
   testsupport::SaveForInspection(field, "dark_field");
 
-  // The player: its outline (the brighter tenth of its shape on screen, from the knees to the
-  // head, above the marker ring at its feet) against the ground a little way off (past its blob
-  // shadow).
+  // The player: it reads either as a lit outline on the dark ground (the brighter tenth of its
+  // shape on screen, from the knees to the head, above the marker ring at its feet) or, standing in
+  // its own light's disc, as a dark figure on the lit ground (the darker tenth), against the ground
+  // a little way off (past its blob shadow).
   Vec3 feet = cam->WorldToScreenPoint(standing + Vec3{0, 0.5f, 0}, kWidth, kHeight);
   Vec3 head = cam->WorldToScreenPoint(standing + Vec3{0, 1.8f, 0}, kWidth, kHeight);
   Vec3 side = cam->WorldToScreenPoint(standing + Vec3{0.35f, 0.9f, 0}, kWidth, kHeight);
   const int halfWidth = static_cast<int>(std::fabs(side.x - feet.x));
-  const float playerLight = Image::Quantile(
+  const std::vector<float> playerShape =
       field.Luminances(static_cast<int>(feet.x) - halfWidth, kHeight - 1 - static_cast<int>(head.y),
-                       static_cast<int>(feet.x) + halfWidth, kHeight - 1 - static_cast<int>(feet.y)),
-      0.9f);
+                       static_cast<int>(feet.x) + halfWidth, kHeight - 1 - static_cast<int>(feet.y));
+  const float playerLight = Image::Quantile(playerShape, 0.9f);
+  const float playerDark = Image::Quantile(playerShape, 0.1f);
   const float aroundPlayer = GroundAround(field, *cam, standing, 1.6f);
-  std::printf("player outline %.3f on ground %.3f: contrast %.2f\n", playerLight, aroundPlayer,
-              testsupport::ContrastRatio(playerLight, aroundPlayer));
-  EXPECT_GE(testsupport::ContrastRatio(playerLight, aroundPlayer), 1.5f)
-      << "player " << playerLight << " on ground " << aroundPlayer;
+  const float playerContrast = std::max(testsupport::ContrastRatio(playerLight, aroundPlayer),
+                                        testsupport::ContrastRatio(playerDark, aroundPlayer));
+  std::printf("player outline %.3f, figure %.3f on ground %.3f: contrast %.2f\n", playerLight, playerDark,
+              aroundPlayer, playerContrast);
+  EXPECT_GE(playerContrast, 1.5f) << "player " << playerLight << " / " << playerDark << " on ground " << aroundPlayer;
 
   // Every whole rock well inside the frame: its middle against the ground beside it.
   int rocks = 0;

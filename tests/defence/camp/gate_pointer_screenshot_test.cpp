@@ -34,14 +34,16 @@ struct Fill {
   double meanX = -1, meanY = -1;  // pixels from the top left
 };
 
-// The pixels of the pointer's health fill (a full, bright green nothing else in the level has).
+// The pixels of the pointer's health fill (a full, bright green nothing else in the level has),
+// below the HUD's top band, whose money icon is green too.
 Fill GreenFill(const std::filesystem::path& png) {
   int w = 0, h = 0, channels = 0;
   Fill fill;
   uint8_t* pixels = stbi_load(png.string().c_str(), &w, &h, &channels, 3);
   if (!pixels) return fill;
   double sx = 0, sy = 0;
-  for (int y = 0; y < h; ++y)
+  constexpr int kHudBand = 100;  // pixels from the top
+  for (int y = kHudBand; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const uint8_t* p = pixels + (static_cast<std::size_t>(y) * w + x) * 3;
       if (p[1] > 180 && p[0] < 140 && p[2] < 150) {

@@ -15,19 +15,21 @@
 namespace {
 
 // After the mining walk (six iron on the back by 16 s): right past the gate's end, then down onto
-// the pad of the slot at x = 7, and let go there.
-constexpr const char* kToTheRightSlot = R"({"t":16,"type":"down","x":270,"y":800}
+// the pad of the slot at x = 7 ...
+constexpr const char* kOntoTheRightSlot = R"({"t":16,"type":"down","x":270,"y":800}
 {"t":16.05,"type":"move","x":370,"y":800}
-{"t":17.15,"type":"move","x":270,"y":900}
-{"t":18.8,"type":"up","x":270,"y":900}
+{"t":17.15,"type":"move","x":270,"y":928}
 )";
-// Then, a little later, walk up off the pad again.
-constexpr const char* kAndOffAgain = R"({"t":19.1,"type":"down","x":270,"y":800}
-{"t":19.15,"type":"move","x":270,"y":700}
-{"t":20,"type":"up","x":270,"y":700}
+// ... and let go there,
+constexpr const char* kAndStand = R"({"t":18.8,"type":"up","x":270,"y":928}
 )";
+// or, with the finger still down, turn back up off the pad as soon as the payment has begun.
+constexpr const char* kAndOffAgain = R"({"t":18.55,"type":"move","x":270,"y":700}
+{"t":19.4,"type":"up","x":270,"y":700}
+)";
+const std::string kToTheRightSlot = std::string(kOntoTheRightSlot) + kAndStand;
 
-constexpr int kRightSlot = 3;  // the storages in level order: the four slots from left to right
+constexpr const char* kRightSlot = "TurretSlot3";  // the four slots are named from left to right
 
 class TurretSlotBinary : public ::testing::Test {
  protected:
@@ -47,7 +49,12 @@ class TurretSlotBinary : public ::testing::Test {
   }
   static int Iron(const nlohmann::json& counters) { return counters.value("0", 0); }
   static int Carried(const nlohmann::json& s) { return Iron(s["player"]["inventory"]); }
-  static int InSlot(const nlohmann::json& s) { return Iron(s["storages"][kRightSlot]["counters"]); }
+  static nlohmann::json RightSlot(const nlohmann::json& s) {
+    for (const nlohmann::json& storage : s["storages"])
+      if (storage["name"] == kRightSlot) return storage;
+    return nlohmann::json();
+  }
+  static int InSlot(const nlohmann::json& s) { return Iron(RightSlot(s)["counters"]); }
 
   testsupport::TempAssets files;
 };
@@ -56,8 +63,8 @@ TEST_F(TurretSlotBinary, StandingOnTheSlotsPadPaysTheStackInOneUnitAtATime) {
   const nlohmann::json mined = Play(kToTheRightSlot, 16);
   ASSERT_TRUE(mined.contains("storages")) << mined.dump();
   ASSERT_EQ(mined["storages"].size(), 4u);
-  EXPECT_EQ(mined["storages"][kRightSlot]["name"], "TurretSlot3");
-  EXPECT_EQ(mined["storages"][kRightSlot]["position"], nlohmann::json::parse("[7.0, 0.0, -18.0]"));
+  ASSERT_TRUE(RightSlot(mined).is_object()) << mined.dump();
+  EXPECT_EQ(RightSlot(mined)["position"], nlohmann::json::parse("[7.0, 0.0, -18.0]"));
   const int total = Carried(mined);
   ASSERT_GE(total, 4) << "the walk mines iron: " << mined.dump();
   EXPECT_EQ(InSlot(mined), 0);
@@ -76,14 +83,15 @@ TEST_F(TurretSlotBinary, StandingOnTheSlotsPadPaysTheStackInOneUnitAtATime) {
 }
 
 TEST_F(TurretSlotBinary, WalkingOffThePadStopsThePaymentWithTheRestStillCarried) {
-  // Half a second after the push up, the player has just left the pad (its collider clear of it).
-  const nlohmann::json leaving = Play(std::string(kToTheRightSlot) + kAndOffAgain, 19.6);
+  // Less than half a second after turning back, the player has just left the pad (its collider
+  // clear of it).
+  const nlohmann::json leaving = Play(std::string(kOntoTheRightSlot) + kAndOffAgain, 19.0);
   const int paidBeforeLeaving = InSlot(leaving);
   ASSERT_GT(paidBeforeLeaving, 0) << leaving.dump();
   ASSERT_GT(Carried(leaving), 0) << "off the pad before all is paid";
   ASSERT_GT(leaving["player"]["position"][2].get<double>(), -16.5 + 0.4) << "clear of the pad";
 
-  const nlohmann::json later = Play(std::string(kToTheRightSlot) + kAndOffAgain, 23);
+  const nlohmann::json later = Play(std::string(kOntoTheRightSlot) + kAndOffAgain, 23);
   EXPECT_GT(later["player"]["position"][2].get<double>(), -16.0) << "walked up, away from the slot";
   EXPECT_EQ(InSlot(later), paidBeforeLeaving) << "nothing more was paid";
   EXPECT_EQ(Carried(later), Carried(leaving));

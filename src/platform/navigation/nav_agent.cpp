@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/navigation/navigation_world.h"
+#include "platform/math/vec.h"
 
 namespace engine::navigation {
 namespace {
@@ -93,7 +94,7 @@ void NavAgent::SetYawDegrees(float degrees) {
 
 void NavAgent::SetForward(Vec3 forward) {
   if (forward.x * forward.x + forward.z * forward.z <= 1e-12f) return;
-  SetYawDegrees(std::atan2(forward.x, forward.z) * (180.f / 3.14159265358979f));
+  SetYawDegrees(Degrees(std::atan2(forward.x, forward.z)));
 }
 
 bool NavAgent::Warp(Vec3 position) {

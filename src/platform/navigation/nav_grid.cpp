@@ -7,11 +7,11 @@
 #include <string>
 
 #include "platform/log/log.h"
+#include "platform/math/vec.h"
 
 namespace engine::navigation {
 namespace {
 
-constexpr float kDegToRad = 3.14159265358979f / 180.f;
 
 // The box's local axes on the XZ plane (x axis, z axis) after turning `yaw` about +y.
 void BoxAxes(float yawDegrees, float& ux, float& uz, float& vx, float& vz) {

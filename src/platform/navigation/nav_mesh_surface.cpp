@@ -9,11 +9,11 @@
 #include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
+#include "platform/math/vec.h"
 
 namespace engine::navigation {
 namespace {
 
-constexpr float kRadToDeg = 180.f / 3.14159265358979f;
 
 physics::Collider* FirstSolidCollider(const SceneObject& object) {
   for (physics::Collider* c : object.GetComponents<physics::Collider>())

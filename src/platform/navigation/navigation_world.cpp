@@ -7,6 +7,7 @@
 
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/scene/engine.h"
+#include "platform/math/vec.h"
 
 namespace engine::navigation {
 namespace {
@@ -216,7 +217,7 @@ void NavigationWorld::Step(float deltaTime) {
     a->UpdateRemaining();
     const float speed = FlatLength(a->_velocity);
     if (speed < 1e-3f) continue;
-    const float target = std::atan2(a->_velocity.x, a->_velocity.z) * (180.f / 3.14159265358979f);
+    const float target = Degrees(std::atan2(a->_velocity.x, a->_velocity.z));
     float delta = std::fmod(target - a->_yaw + 540.f, 360.f) - 180.f;
     const float maxTurn = a->angularSpeed * deltaTime;
     delta = std::clamp(delta, -maxTurn, maxTurn);

@@ -1,4 +1,5 @@
 #include "platform/render/mesh.h"
+#include "platform/math/vec.h"
 
 #include <array>
 #include <cmath>
@@ -7,7 +8,6 @@
 namespace engine::render {
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 
 void AddFlatTriangle(MeshData& mesh, Vec3 a, Vec3 b, Vec3 c) {
   Vec3 n = Cross(b - a, c - a).Normalized();

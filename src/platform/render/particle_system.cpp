@@ -8,11 +8,11 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/transform.h"
+#include "platform/math/vec.h"
 
 namespace engine::render {
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 
 void NonNegative(content::FieldReader& reader, const char* key, float& value) {
   reader.Float(key, value);

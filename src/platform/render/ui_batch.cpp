@@ -11,11 +11,11 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_root.h"
+#include "platform/math/vec.h"
 
 namespace engine::render {
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
 

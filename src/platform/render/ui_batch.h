@@ -16,10 +16,8 @@
 #include "platform/render/glyph_atlas.h"
 #include "platform/render/text_layout.h"
 #include "platform/ui/rect.h"
+#include "platform/scene/scene_fwd.h"
 
-namespace engine {
-class Engine;
-}
 namespace engine::ui {
 class Image;
 class Text;

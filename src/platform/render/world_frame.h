@@ -14,10 +14,7 @@
 
 #include "platform/math/vec.h"
 #include "platform/render/mesh.h"
-
-namespace engine {
-class Engine;
-}
+#include "platform/scene/scene_fwd.h"
 
 namespace engine::render {
 

@@ -197,38 +197,80 @@ void PhysicsWorld::MoveBodies(float dt) {
 }
 
 void PhysicsWorld::GatherColliders() {
-  _states.clear();
+  if (!StaticsHold()) GatherStatics();
+  _states.resize(_staticSources.size());
   _hash.Reset(_settings.cellSize);
-  for (Collider* c : _colliders) {
+  for (Collider* c : _moving) {
     WorldShape shape = c->ShapeFor(Pose::Of(c->GetTransform()));
-    Rigidbody* body = BodyOf(*c);
-    int slot = body ? static_cast<int>(body->_slot) : -1;
-    bool dynamic = body && _bodyStates[slot].inverseMass > 0;
-    _states.push_back({c, shape, slot, c->Owner().Layer(), c->isTrigger, dynamic});
-    _hash.Insert(shape.Bounds(), body != nullptr);
+    int slot = static_cast<int>(BodyOf(*c)->_slot);
+    _states.push_back({c, shape, slot, c->Owner().Layer(), c->isTrigger, _bodyStates[slot].inverseMass > 0});
+    _hash.Insert(shape.Bounds(), true);
   }
   _hash.Build();
 }
 
+bool PhysicsWorld::StaticsHold() {
+  _moving.clear();
+  bool hold = !_rebuildStaticsEveryStep && _staticCellSize == _settings.cellSize && _staticRebuilds > 0;
+  std::size_t k = 0;  // both lists are in registration order, so the statics come in _staticSources' order
+  for (Collider* c : _colliders) {
+    if (BodyOf(*c)) {
+      _moving.push_back(c);
+      continue;
+    }
+    if (hold) {
+      const StaticSource* s = k < _staticSources.size() ? &_staticSources[k] : nullptr;
+      hold = s && s->id == c->_id && s->stamp == c->GetTransform().ChangeStamp() && s->layer == c->Owner().Layer() &&
+             s->trigger == c->isTrigger && s->fields.Same(c->Fields());
+    }
+    ++k;
+  }
+  return hold && k == _staticSources.size();
+}
+
+void PhysicsWorld::GatherStatics() {
+  ++_staticRebuilds;
+  _staticCellSize = _settings.cellSize;
+  _states.clear();
+  _staticSources.clear();
+  _staticHash.Reset(_settings.cellSize);
+  for (Collider* c : _colliders) {
+    if (BodyOf(*c)) continue;
+    const Transform& t = c->GetTransform();
+    WorldShape shape = c->ShapeFor(Pose::Of(t));
+    _states.push_back({c, shape, -1, c->Owner().Layer(), c->isTrigger, false});
+    _staticSources.push_back({c->_id, t.ChangeStamp(), c->Owner().Layer(), c->isTrigger, c->Fields()});
+    _staticHash.Insert(shape.Bounds(), false);
+  }
+  _staticHash.Build();
+}
+
+void PhysicsWorld::Consider(std::uint32_t i, std::uint32_t j) {
+  const ColliderState& a = _states[i];
+  const ColliderState& b = _states[j];
+  if (a.body == b.body) return;  // one body's own colliders
+  if (!a.trigger && !b.trigger && !a.dynamic && !b.dynamic) return;  // solids that nothing moves apart
+  if (!_settings.LayersInteract(a.layer, b.layer)) return;
+  if (a.collider->_id < b.collider->_id) _candidates.push_back({PairKey(a.collider->_id, b.collider->_id), i, j});
+  else _candidates.push_back({PairKey(b.collider->_id, a.collider->_id), j, i});
+}
+
 void PhysicsWorld::FindPairs() {
   _candidates.clear();
-  _hash.ForEachPair([&](std::uint32_t i, std::uint32_t j) {
-    const ColliderState& a = _states[i];
-    const ColliderState& b = _states[j];
-    if (a.body == b.body) return;  // one body's own colliders
-    if (!a.trigger && !b.trigger && !a.dynamic && !b.dynamic) return;  // solids that nothing moves apart
-    if (!_settings.LayersInteract(a.layer, b.layer)) return;
-    _candidates.push_back(std::uint64_t{i} << 32 | j);
-  });
-  std::sort(_candidates.begin(), _candidates.end());
+  const auto base = static_cast<std::uint32_t>(_staticSources.size());
+  _hash.ForEachPair([&](std::uint32_t i, std::uint32_t j) { Consider(base + i, base + j); });
+  for (std::uint32_t m = 0; m < _hash.Count(); ++m)
+    _staticHash.ForEachOverlap(_hash.Box(m), [&](std::uint32_t s) { Consider(base + m, s); });
+  // Registration order, whichever hash a pair came from.
+  std::sort(_candidates.begin(), _candidates.end(),
+            [](const Candidate& x, const Candidate& y) { return x.key < y.key; });
 
   _touches.clear();
   auto velocity = [&](int body) { return body >= 0 ? _bodyStates[body].body->velocity : Vec3{}; };
-  for (std::uint64_t pair : _candidates) {
-    auto a = static_cast<std::uint32_t>(pair >> 32), b = static_cast<std::uint32_t>(pair);
-    const ColliderState& sa = _states[a];
-    const ColliderState& sb = _states[b];
-    Touch t{PairKey(sa.collider->_id, sb.collider->_id), a, b, Kind::Trigger, {}, {}};
+  for (const Candidate& pair : _candidates) {
+    const ColliderState& sa = _states[pair.a];
+    const ColliderState& sb = _states[pair.b];
+    Touch t{pair.key, pair.a, pair.b, Kind::Trigger, {}, {}};
     if (sa.trigger || sb.trigger) {
       if (!FindContact(sa.shape, sb.shape, 0.f, t.contact)) continue;
     } else {

@@ -7,8 +7,10 @@
 //   corner of the overlap of their cell ranges), so each pair comes exactly once.
 // - A box covering more than kMaxCells cells (a ground, a big zone) is kept out of the grid and
 //   compared with every box, so one huge collider cannot fill thousands of cells every step.
-// - Rebuilt from scratch on every physics step; buffers keep their capacity, so a step at a steady
-//   collider count allocates nothing.
+// - Built from scratch (Reset, Insert, Build); buffers keep their capacity, so a rebuild at a
+//   steady box count allocates nothing. The physics world rebuilds one for the moving colliders on
+//   every step and keeps another, of static colliders only, until one of them changes; the moving
+//   boxes are looked up in it (ForEachOverlap), by the same first-shared-cell rule.
 // - Cell coordinates are packed exactly into the key (21 bits an axis, clamped), so two cells
 //   never share a key; the table is open addressing with linear probing and Fibonacci hashing.
 #include <algorithm>
@@ -35,7 +37,13 @@ class SpatialHash {
   template <class F>
   void ForEachPair(F&& f) const;
 
+  // Calls f(i) once for every box whose bounds overlap `box`, active or not, in no particular
+  // order. Needs a Build since the last Insert.
+  template <class F>
+  void ForEachOverlap(const Aabb& box, F&& f) const;
+
   [[nodiscard]] std::size_t Count() const { return _boxes.size(); }
+  [[nodiscard]] const Aabb& Box(std::uint32_t i) const { return _boxes[i]; }
 
  private:
   struct Cell {
@@ -61,6 +69,9 @@ class SpatialHash {
 
   [[nodiscard]] static std::uint64_t Key(int x, int y, int z);
   [[nodiscard]] int CellOf(float v) const;
+  [[nodiscard]] Range RangeOf(const Aabb& box, bool active) const;
+  // The occupied cell's lists, or null.
+  [[nodiscard]] const CellLists* Find(int x, int y, int z) const;
   // Fibonacci hashing: the top bits of the product depend on every bit of the key.
   [[nodiscard]] std::uint64_t Hash(std::uint64_t key) const { return (key * 0x9E3779B97F4A7C15ull) >> _shift; }
   // Reports a pair met in `cell` from the first cell the two share only.
@@ -112,6 +123,31 @@ void SpatialHash::ForEachPair(F&& f) const {
       if (_boxes[o].Overlaps(_boxes[j])) f(std::min(o, j), std::max(o, j));
     }
   }
+}
+
+template <class F>
+void SpatialHash::ForEachOverlap(const Aabb& box, F&& f) const {
+  const Range r = RangeOf(box, true);
+  if (r.oversized) {
+    for (std::uint32_t j = 0; j < _boxes.size(); ++j)
+      if (box.Overlaps(_boxes[j])) f(j);
+    return;
+  }
+  for (int x = r.lo.x; x <= r.hi.x; ++x)
+    for (int y = r.lo.y; y <= r.hi.y; ++y)
+      for (int z = r.lo.z; z <= r.hi.z; ++z) {
+        const CellLists* lists = Find(x, y, z);
+        if (!lists) continue;
+        const Entry* entries = _entries.data() + lists->begin;
+        for (std::uint32_t k = 0; k < lists->active + lists->fixed; ++k) {
+          const Entry& e = entries[k];
+          // Only from the first cell the two share, so a box over several cells comes once.
+          if (x != std::max(r.lo.x, e.lo.x) || y != std::max(r.lo.y, e.lo.y) || z != std::max(r.lo.z, e.lo.z)) continue;
+          if (box.Overlaps(_boxes[e.id])) f(e.id);
+        }
+      }
+  for (std::uint32_t o : _oversized)
+    if (box.Overlaps(_boxes[o])) f(o);
 }
 
 }  // namespace engine::physics

@@ -212,17 +212,18 @@ void PhysicsWorld::GatherColliders() {
 bool PhysicsWorld::StaticsHold() {
   _moving.clear();
   bool hold = !_rebuildStaticsEveryStep && _staticCellSize == _settings.cellSize && _staticRebuilds > 0;
-  std::size_t k = 0;  // both lists are in registration order, so the statics come in _staticSources' order
+  const bool sameBodies = _staticBodyGeneration == _bodyGeneration;
+  // Both lists are in registration order, so the statics meet their sources in order.
+  std::size_t k = 0;
   for (Collider* c : _colliders) {
-    if (BodyOf(*c)) {
+    const StaticSource* s = hold && k < _staticSources.size() && _staticSources[k].id == c->_id ? &_staticSources[k] : nullptr;
+    const bool sameChain = s && s->stamp == c->GetTransform().ChangeStamp();
+    // With the same chain of parents and the same set of bodies, a static collider has no body still.
+    if (!(sameChain && sameBodies) && BodyOf(*c)) {
       _moving.push_back(c);
       continue;
     }
-    if (hold) {
-      const StaticSource* s = k < _staticSources.size() ? &_staticSources[k] : nullptr;
-      hold = s && s->id == c->_id && s->stamp == c->GetTransform().ChangeStamp() && s->layer == c->Owner().Layer() &&
-             s->trigger == c->isTrigger && s->fields.Same(c->Fields());
-    }
+    hold = sameChain && s->layer == c->Owner().Layer() && s->trigger == c->isTrigger && s->fields.Same(c->Fields());
     ++k;
   }
   return hold && k == _staticSources.size();
@@ -231,6 +232,7 @@ bool PhysicsWorld::StaticsHold() {
 void PhysicsWorld::GatherStatics() {
   ++_staticRebuilds;
   _staticCellSize = _settings.cellSize;
+  _staticBodyGeneration = _bodyGeneration;
   _states.clear();
   _staticSources.clear();
   _staticHash.Reset(_settings.cellSize);

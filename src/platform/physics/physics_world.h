@@ -221,6 +221,7 @@ class PhysicsWorld {
   std::vector<StaticSource> _staticSources;  // for _states[0, count), in registration order
   SpatialHash _staticHash;  // box i is _states[i]
   float _staticCellSize = 0;
+  std::uint64_t _staticBodyGeneration = 0;
   long _staticRebuilds = 0;
   bool _rebuildStaticsEveryStep = false;
   std::vector<Collider*> _moving;  // colliders with a body, in registration order

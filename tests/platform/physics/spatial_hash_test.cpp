@@ -1,6 +1,7 @@
 // The broad phase reports every overlapping pair of boxes with an active one in it exactly once,
 // the same pairs as testing all against all, whatever the sizes (huge boxes kept out of the grid
-// included) and the cell size; static pairs never come up.
+// included) and the cell size; static pairs never come up. A box looked up in a built hash meets
+// every box it overlaps exactly once.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -55,6 +56,37 @@ TEST(SpatialHashTest, EveryOverlappingPairWithAnActiveBoxComesExactlyOnce) {
   for (float cell : {1.f, 4.f, 16.f}) {
     SCOPED_TRACE("cell size " + std::to_string(cell));
     EXPECT_EQ(Reported(boxes, active, cell), expected);
+  }
+}
+
+TEST(SpatialHashTest, ALookedUpBoxMeetsEveryBoxItOverlapsExactlyOnce) {
+  Random random(9);
+  auto randomBox = [&](int i) {
+    Vec3 c{random.Range(-40.f, 40.f), random.Range(-5.f, 5.f), random.Range(-40.f, 40.f)};
+    float size = i % 40 == 0 ? random.Range(30.f, 90.f) : i % 7 == 0 ? random.Range(3.f, 9.f) : random.Range(0.1f, 2.f);
+    Vec3 e{size * random.Range(0.2f, 1.f), size * random.Range(0.2f, 1.f), size * random.Range(0.2f, 1.f)};
+    return Aabb{c - e, c + e};
+  };
+  std::vector<Aabb> stored;
+  for (int i = 0; i < 300; ++i) stored.push_back(randomBox(i));
+  std::vector<Aabb> queries;
+  for (int i = 0; i < 200; ++i) queries.push_back(randomBox(i + 1));  // oversized ones too (i + 1 = 40, 80...)
+  for (float cell : {1.f, 4.f, 16.f}) {
+    SCOPED_TRACE("cell size " + std::to_string(cell));
+    SpatialHash hash;
+    hash.Reset(cell);
+    for (const Aabb& b : stored) hash.Insert(b, false);
+    hash.Build();
+    std::size_t met = 0;
+    for (const Aabb& q : queries) {
+      std::map<std::uint32_t, int> seen, expected;
+      hash.ForEachOverlap(q, [&](std::uint32_t i) { ++seen[i]; });
+      for (std::uint32_t i = 0; i < stored.size(); ++i)
+        if (q.Overlaps(stored[i])) expected[i] = 1;
+      EXPECT_EQ(seen, expected);
+      met += expected.size();
+    }
+    EXPECT_GT(met, 200u) << "the queries must overlap boxes for the test to mean anything";
   }
 }
 

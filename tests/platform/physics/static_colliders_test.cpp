@@ -2,7 +2,8 @@
 // next step: moved (itself or through a parent), re-parented, switched off and on, destroyed and
 // replaced, resized, put on another layer, made a trigger or a solid, given a body or losing it.
 // A level that changes nothing is not gathered again, and a long scene with random changes gives
-// the same events and bodies, step by step, as gathering every collider on every step.
+// the same events and bodies, step by step, as gathering every collider on every step. Bodies
+// that come and go do not make the statics be gathered again.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -46,6 +47,13 @@ TEST(StaticCollidersTest, ALevelThatChangesNothingIsGatheredOnce) {
     for (const std::string& line : s.Step()) moverEvents += line.find("mover") != std::string::npos;
   EXPECT_EQ(moverEvents, 4) << "the moving walker crosses the kept zone: enter and exit, on both sides";
   EXPECT_GT(mover.GetTransform().Position().x, 4.f);
+  EXPECT_EQ(s.Rebuilds(), rebuilds);
+  // Bodies coming and going (enemies, projectiles) leave the statics where they are.
+  SceneObject& shot = s.scene.Walker("shot", {0, 0, 0}, {0.1f, 0, 0}, 0.1f);
+  EXPECT_EQ(s.Step(), (Lines{"zone: OnTriggerEnter shot", "shot: OnTriggerEnter zone"}));
+  s.scene.engine->Destroy(shot);
+  s.Step();
+  s.Step();
   EXPECT_EQ(s.Rebuilds(), rebuilds);
 }
 

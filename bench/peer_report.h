@@ -42,7 +42,7 @@ class PeerReporter : public benchmark::ConsoleReporter {
       if (a <= 0 || b <= 0) continue;
       if (!header) std::printf("beside its peer (time / peer's time):\n");
       header = true;
-      std::printf("  %-44s / %-40s = %.3g\n", p.name.c_str(), p.peer.c_str(), a / b);
+      std::printf("  %-48s / %-44s = %.3g\n", p.name.c_str(), p.peer.c_str(), a / b);
     }
   }
 

@@ -21,6 +21,9 @@ constexpr const char* kSettingsFile = "physics_settings.json";
 // Solids closer than this count as touching, so a body resting on the ground stays in contact.
 constexpr float kContactOffset = 0.01f;
 constexpr int kSolverPasses = 3;
+// Static colliders are kept in the cells of their box grown by this fraction of a cell, so one
+// that shakes a little (a rock being mined) is updated in place.
+constexpr float kStaticMargin = 0.1f;
 // Per second, while a dynamic body is pushed by a solid: contacts give no torque, so this is
 // what stops a landed body spinning.
 constexpr float kContactSpinDamping = 10.f;
@@ -223,10 +226,23 @@ bool PhysicsWorld::StaticsHold() {
       _moving.push_back(c);
       continue;
     }
-    hold = sameChain && s->layer == c->Owner().Layer() && s->trigger == c->isTrigger && s->fields.Same(c->Fields());
+    hold = s && ((sameChain && s->layer == c->Owner().Layer() && s->trigger == c->isTrigger && s->fields.Same(c->Fields())) ||
+                 RefreshStatic(k, *c));
     ++k;
   }
   return hold && k == _staticSources.size();
+}
+
+bool PhysicsWorld::RefreshStatic(std::size_t k, Collider& c) {
+  // Moved or changed but still in the cells it was in (a rock shaking as it is mined): only its
+  // own entry changes.
+  const Transform& t = c.GetTransform();
+  WorldShape shape = c.ShapeFor(Pose::Of(t));
+  if (!_staticHash.TryMove(static_cast<std::uint32_t>(k), shape.Bounds())) return false;
+  const int layer = c.Owner().Layer();
+  _states[k] = {&c, shape, -1, layer, c.isTrigger, false};
+  _staticSources[k] = {c._id, t.ChangeStamp(), layer, c.isTrigger, c.Fields()};
+  return true;
 }
 
 void PhysicsWorld::GatherStatics() {
@@ -242,7 +258,7 @@ void PhysicsWorld::GatherStatics() {
     WorldShape shape = c->ShapeFor(Pose::Of(t));
     _states.push_back({c, shape, -1, c->Owner().Layer(), c->isTrigger, false});
     _staticSources.push_back({c->_id, t.ChangeStamp(), c->Owner().Layer(), c->isTrigger, c->Fields()});
-    _staticHash.Insert(shape.Bounds(), false);
+    _staticHash.Insert(shape.Bounds(), false, kStaticMargin * _settings.cellSize);
   }
   _staticHash.Build();
 }

@@ -8,12 +8,12 @@
 //  1. bodies move: kinematic ones to where code put them (reporting that move as their velocity),
 //     dynamic ones by their velocity after forces, gravity and drag;
 //  2. the colliders of bodies get their world shape and bounds, in a spatial hash of their own,
-//     rebuilt every step; static colliders (no body) stay in a second hash from step to step,
-//     re-gathered only when one of them has moved, switched (enabled, disabled, destroyed, given
-//     or denied a body), or changed its layer, trigger flag or shape fields (a few compares per
-//     static collider per step find that out). Moving boxes are paired with each other and looked
-//     up in the static hash, so pairs have a collider of a body in them: static pairs are never
-//     looked at;
+//     rebuilt every step; static colliders (no body) stay in a second hash from step to step.
+//     A few compares per static collider per step find the ones that moved or changed their
+//     layer, trigger flag or shape fields: one whose box keeps to its cells is updated in place,
+//     otherwise (and when a static collider comes, goes or gets a body) the statics are gathered
+//     again. Moving boxes are paired with each other and looked up in the static hash, so pairs
+//     have a collider of a body in them: static pairs are never looked at;
 //  3. pairs are kept when their layers interact and they are on different bodies (or one is
 //     static), then tested exactly (see narrow_phase.h): a pair with a trigger when it overlaps,
 //     a solid pair with a dynamic body when it is within a contact offset (1 cm); solid pairs
@@ -101,7 +101,8 @@ class PhysicsWorld {
   // Pairs touching since the last step (triggers overlapping, solids in contact).
   [[nodiscard]] std::size_t TouchingPairCount() const { return _active.size(); }
   [[nodiscard]] long StepCount() const { return _steps; }
-  // Times the static colliders were gathered again (the first step included).
+  // Times the static colliders were gathered again (the first step included); one moved within
+  // its cells is updated in place and does not count.
   [[nodiscard]] long StaticRebuildCount() const { return _staticRebuilds; }
   // Gathers the static colliders again on every step, as if each had changed: the plain path,
   // which tests and benchmarks compare keeping them with. Results are the same either way.
@@ -178,6 +179,7 @@ class PhysicsWorld {
   void GatherColliders();
   [[nodiscard]] bool StaticsHold();  // also lists this step's moving colliders
   void GatherStatics();
+  [[nodiscard]] bool RefreshStatic(std::size_t slot, Collider& collider);
   void Consider(std::uint32_t i, std::uint32_t j);
   void FindPairs();
   void Solve(float dt);

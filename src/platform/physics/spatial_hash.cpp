@@ -44,12 +44,26 @@ SpatialHash::Range SpatialHash::RangeOf(const Aabb& box, bool active) const {
   return r;
 }
 
-void SpatialHash::Insert(const Aabb& box, bool active) {
+void SpatialHash::Insert(const Aabb& box, bool active, float margin) {
   auto id = static_cast<std::uint32_t>(_boxes.size());
   _boxes.push_back(box);
-  Range r = RangeOf(box, active);
+  const Vec3 grow{margin, margin, margin};
+  Range r = RangeOf({box.min - grow, box.max + grow}, active);
   _ranges.push_back(r);
   if (r.oversized) _oversized.push_back(id);
+}
+
+bool SpatialHash::TryMove(std::uint32_t i, const Aabb& box) {
+  // An oversized box is met by comparing it with every other, wherever it is.
+  const Range& old = _ranges[i];
+  if (!old.oversized) {
+    const Range r = RangeOf(box, old.active);
+    if (r.oversized || r.lo.x < old.lo.x || r.lo.y < old.lo.y || r.lo.z < old.lo.z || r.hi.x > old.hi.x ||
+        r.hi.y > old.hi.y || r.hi.z > old.hi.z)
+      return false;
+  }
+  _boxes[i] = box;
+  return true;
 }
 
 const SpatialHash::CellLists* SpatialHash::Find(int x, int y, int z) const {

@@ -5,6 +5,8 @@
 //   are never even compared.
 // - A pair sharing several cells is only reported from the first cell they share (the lowest
 //   corner of the overlap of their cell ranges), so each pair comes exactly once.
+// - A box may be put in the cells of its bounds grown by a margin: the rule above holds for any
+//   cells that cover a box, so it can then move within them (TryMove) without a rebuild.
 // - A box covering more than kMaxCells cells (a ground, a big zone) is kept out of the grid and
 //   compared with every box, so one huge collider cannot fill thousands of cells every step.
 // - Built from scratch (Reset, Insert, Build); buffers keep their capacity, so a rebuild at a
@@ -27,8 +29,9 @@ class SpatialHash {
 
   // Forgets every box; `cellSize` is in world units.
   void Reset(float cellSize);
-  // Adds box number Count() (boxes are numbered 0, 1, 2... in order of insertion).
-  void Insert(const Aabb& box, bool active);
+  // Adds box number Count() (boxes are numbered 0, 1, 2... in order of insertion). It is put in
+  // the cells of the box grown by `margin` on every side, so TryMove can move it that far.
+  void Insert(const Aabb& box, bool active, float margin = 0);
   // Builds the cells once all boxes are in.
   void Build();
 
@@ -41,6 +44,10 @@ class SpatialHash {
   // order. Needs a Build since the last Insert.
   template <class F>
   void ForEachOverlap(const Aabb& box, F&& f) const;
+
+  // Gives box i new bounds if they keep to the cells it was put in (and so need no rebuild);
+  // false, with nothing changed, if they do not.
+  [[nodiscard]] bool TryMove(std::uint32_t i, const Aabb& box);
 
   [[nodiscard]] std::size_t Count() const { return _boxes.size(); }
   [[nodiscard]] const Aabb& Box(std::uint32_t i) const { return _boxes[i]; }

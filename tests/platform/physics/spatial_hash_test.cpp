@@ -1,7 +1,7 @@
 // The broad phase reports every overlapping pair of boxes with an active one in it exactly once,
 // the same pairs as testing all against all, whatever the sizes (huge boxes kept out of the grid
 // included) and the cell size; static pairs never come up. A box looked up in a built hash meets
-// every box it overlaps exactly once.
+// every box it overlaps exactly once, also after boxes moved within the cells they were put in.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -59,7 +59,7 @@ TEST(SpatialHashTest, EveryOverlappingPairWithAnActiveBoxComesExactlyOnce) {
   }
 }
 
-TEST(SpatialHashTest, ALookedUpBoxMeetsEveryBoxItOverlapsExactlyOnce) {
+TEST(SpatialHashTest, ALookedUpBoxMeetsEveryBoxItOverlapsExactlyOnceAsBoxesMoveWithinTheirCells) {
   Random random(9);
   auto randomBox = [&](int i) {
     Vec3 c{random.Range(-40.f, 40.f), random.Range(-5.f, 5.f), random.Range(-40.f, 40.f)};
@@ -75,14 +75,27 @@ TEST(SpatialHashTest, ALookedUpBoxMeetsEveryBoxItOverlapsExactlyOnce) {
     SCOPED_TRACE("cell size " + std::to_string(cell));
     SpatialHash hash;
     hash.Reset(cell);
-    for (const Aabb& b : stored) hash.Insert(b, false);
+    for (const Aabb& b : stored) hash.Insert(b, false, cell * 0.1f);
     hash.Build();
+    // Boxes moved a little: some keep to the cells they were put in, the others stay where they were.
+    std::vector<Aabb> now = stored;
+    int moved = 0;
+    for (std::uint32_t i = 0; i < now.size(); i += 2) {
+      const Vec3 d{random.Range(-0.3f, 0.3f) * cell, 0, random.Range(-0.3f, 0.3f) * cell};
+      if (hash.TryMove(i, now[i].Translated(d))) {
+        now[i] = now[i].Translated(d);
+        ++moved;
+      }
+      EXPECT_EQ(hash.Box(i).min.x, now[i].min.x);
+    }
+    EXPECT_GT(moved, 30);
+    EXPECT_LT(moved, 150) << "and some must not";
     std::size_t met = 0;
     for (const Aabb& q : queries) {
       std::map<std::uint32_t, int> seen, expected;
       hash.ForEachOverlap(q, [&](std::uint32_t i) { ++seen[i]; });
-      for (std::uint32_t i = 0; i < stored.size(); ++i)
-        if (q.Overlaps(stored[i])) expected[i] = 1;
+      for (std::uint32_t i = 0; i < now.size(); ++i)
+        if (q.Overlaps(now[i])) expected[i] = 1;
       EXPECT_EQ(seen, expected);
       met += expected.size();
     }

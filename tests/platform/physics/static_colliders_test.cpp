@@ -1,5 +1,5 @@
 // Static colliders stay in the broad phase between steps; each way one can change is seen on the
-// next step: moved (itself or through a parent), re-parented, switched off and on, destroyed and
+// next step: moved (itself or through a parent, far or within its cells), re-parented, switched off and on, destroyed and
 // replaced, resized, put on another layer, made a trigger or a solid, given a body or losing it.
 // A level that changes nothing is not gathered again, and a long scene with random changes gives
 // the same events and bodies, step by step, as gathering every collider on every step. Bodies
@@ -69,6 +69,23 @@ TEST(StaticCollidersTest, AZoneMovedAwayAndBackIsLeftAndEnteredAgain) {
   s.zone.GetTransform().SetPosition({0.5f, 0, 0});  // the same place: nothing to gather
   EXPECT_EQ(s.Step(), Lines{});
   EXPECT_EQ(s.Rebuilds(), rebuilds);
+}
+
+TEST(StaticCollidersTest, AZoneShakenWithinItsCellsIsSeenWithoutGatheringTheStatics) {
+  StandingWalker s;
+  s.zone.GetTransform().SetPosition({1.45f, 0, 0});  // [0.45, 2.45]: within the walker's reach of 0.5
+  EXPECT_EQ(s.Step(), kEnter);
+  const long rebuilds = s.Rebuilds();
+  s.zone.GetTransform().SetPosition({1.55f, 0, 0});
+  EXPECT_EQ(s.Step(), kExit);
+  s.zone.GetTransform().SetPosition({1.45f, 0, 0});
+  EXPECT_EQ(s.Step(), kEnter);
+  s.zone.GetComponent<BoxCollider>()->size = {1.8f, 2, 2};  // [0.55, 2.35]
+  EXPECT_EQ(s.Step(), kExit);
+  EXPECT_EQ(s.Rebuilds(), rebuilds) << "the zone kept to its cells (4 m, the default)";
+  s.zone.GetTransform().SetPosition({-20, 0, 0});
+  s.Step();
+  EXPECT_EQ(s.Rebuilds(), rebuilds + 1) << "away from its cells";
 }
 
 TEST(StaticCollidersTest, AZoneCarriedByItsParentOrReparentedIsSeenWhereItIsNow) {
@@ -187,8 +204,8 @@ TEST(StaticCollidersTest, AStaticColliderGivenABodyMovesWithItAndStaysWhenItLose
 }
 
 // A walled level whose statics change at random (moved, carried by their area, switched, resized,
-// layers and trigger flags changed, destroyed and remade), with bodies falling on it and walkers
-// crossing it.
+// layers and trigger flags changed, shaken a little, destroyed and remade), with bodies falling
+// on it and walkers crossing it.
 struct ChangingLevelRun {
   Lines log;
   std::vector<float> bodies;  // every body's position and velocity after each step
@@ -243,7 +260,8 @@ ChangingLevelRun RunChangingLevel(bool gatherEveryStep) {
     if (step % 4 == 0) {
       SceneObject& o = *statics[static_cast<std::size_t>(random.Range(0, static_cast<int>(statics.size())))];
       auto* collider = o.GetComponent<Collider>();
-      switch (random.Range(0, 8)) {
+      switch (random.Range(0, 9)) {
+        case 8: o.GetTransform().SetPosition(o.GetTransform().Position() + Vec3{random.Range(-0.1f, 0.1f), 0, 0}); break;
         case 0: o.GetTransform().SetPosition(o.GetTransform().Position() + Vec3{random.Range(-2.f, 2.f), 0, random.Range(-2.f, 2.f)}); break;
         case 1: areas[random.Range(0, 3)]->GetTransform().SetLocalPosition({random.Range(-1.f, 1.f), 0, random.Range(-1.f, 1.f)}); break;
         case 2: collider->SetEnabled(!collider->Enabled()); break;
@@ -284,7 +302,7 @@ TEST(StaticCollidersTest, KeepingStaticsGivesTheSameStepsAsGatheringThemEverySte
       << "bodies must agree bit for bit";
   EXPECT_EQ(every.rebuilds, 160);
   EXPECT_LE(kept.rebuilds, 41) << "one change every fourth step, and the first";
-  EXPECT_GE(kept.rebuilds, 20);
+  EXPECT_LT(kept.rebuilds, every.rebuilds / 3);
 }
 
 }  // namespace

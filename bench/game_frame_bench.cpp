@@ -65,7 +65,8 @@ class HeadlessGame {
     while (engine.GetTime().unscaledTime + kDt * 0.5 <= seconds) Frame();
   }
 
-  void Measure(benchmark::State& state) {
+  // Out of line, so a profile can tell the measured frames from the warm-up.
+  [[gnu::noinline]] void Measure(benchmark::State& state) {
     auto& physics = engine.Extension<engine::physics::PhysicsWorld>();
     const long gathers = physics.StaticRebuildCount();
     const long steps = physics.StepCount();

@@ -33,7 +33,7 @@ struct Touch {
   char type;  // 'd'own, 'm'ove, 'u'p
   float x, y;
 };
-const std::vector<Touch> kWalkToTheNearestIron{{2, 'd', 270, 480},   {2.1, 'u', 270, 480},  {3, 'd', 270, 800},
+const std::vector<Touch> kWalkToTheNearestIron{{2, 'd', 270, 480},    {2.1, 'u', 270, 480},  {3, 'd', 270, 800},
                                                {3.05, 'm', 370, 800}, {4.35, 'm', 270, 700}, {7.6, 'm', 170, 800},
                                                {8.5, 'm', 270, 700},  {8.8, 'u', 270, 700}};
 
@@ -54,9 +54,12 @@ class HeadlessGame {
     for (; _next < kWalkToTheNearestIron.size() && kWalkToTheNearestIron[_next].t <= until + 1e-9; ++_next) {
       const Touch& touch = kWalkToTheNearestIron[_next];
       const engine::ui::Vec2 at{touch.x, kHeight - touch.y};
-      if (touch.type == 'd') pointer.Down(at);
-      else if (touch.type == 'm') pointer.Move(at);
-      else pointer.Up(at);
+      if (touch.type == 'd')
+        pointer.Down(at);
+      else if (touch.type == 'm')
+        pointer.Move(at);
+      else
+        pointer.Up(at);
     }
     engine.Frame(kDt);
     engine.Extension<engine::audio::Mixer>().Advance(engine.GetTime().unscaledDeltaTime);
@@ -99,7 +102,11 @@ void BM_GameFrame_GamePlay(benchmark::State& state) {
   game.RunUntil(5);
   game.Measure(state);
 }
-BENCHMARK(BM_GameFrame_GamePlay)->Iterations(600)->Repetitions(5)->ReportAggregatesOnly()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrame_GamePlay)
+    ->Iterations(600)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly()
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_GameFrame_StartScreen(benchmark::State& state) {
   HeadlessGame game;
@@ -114,5 +121,6 @@ BENCHMARK(BM_GameFrame_StartScreen)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return bench::RunWithPeers(argc, argv, {{"BM_GameFrame_GamePlay/iterations:600/repeats:5", "BM_GameFrame_StartScreen"}});
+  return bench::RunWithPeers(argc, argv,
+                             {{"BM_GameFrame_GamePlay/iterations:600/repeats:5", "BM_GameFrame_StartScreen"}});
 }

@@ -55,8 +55,9 @@ void ZoneInteraction::Run() {
     if (!interactorView.SceneObject) continue;
     const engine::Vec3 p = interactorView.SceneTransform->Position();
     const engine::physics::Collider* interactorCollider = _world->Get<ColliderComponent>(interactor).OwnCollider.Get();
-    for (auto [zone, zoneView, zoneCollider, interacting] : _zones->With(
-             _world->GetPool<SceneView>(), _world->GetPool<ColliderComponent>(), _world->GetPool<CurrentlyInteractingList>())) {
+    for (auto [zone, zoneView, zoneCollider, interacting] :
+         _zones->With(_world->GetPool<SceneView>(), _world->GetPool<ColliderComponent>(),
+                      _world->GetPool<CurrentlyInteractingList>())) {
       const engine::physics::Collider* collider = zoneCollider.OwnCollider.Get();
       if (!zoneView.SceneObject || !collider) continue;
       bool inside = false;

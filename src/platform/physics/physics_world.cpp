@@ -219,15 +219,17 @@ bool PhysicsWorld::StaticsHold() {
   // Both lists are in registration order, so the statics meet their sources in order.
   std::size_t k = 0;
   for (Collider* c : _colliders) {
-    const StaticSource* s = hold && k < _staticSources.size() && _staticSources[k].id == c->_id ? &_staticSources[k] : nullptr;
+    const StaticSource* s =
+        hold && k < _staticSources.size() && _staticSources[k].id == c->_id ? &_staticSources[k] : nullptr;
     const bool sameChain = s && s->stamp == c->GetTransform().ChangeStamp();
     // With the same chain of parents and the same set of bodies, a static collider has no body still.
     if (!(sameChain && sameBodies) && BodyOf(*c)) {
       _moving.push_back(c);
       continue;
     }
-    hold = s && ((sameChain && s->layer == c->Owner().Layer() && s->trigger == c->isTrigger && s->fields.Same(c->Fields())) ||
-                 RefreshStatic(k, *c));
+    const bool same = sameChain && s->layer == c->Owner().Layer() && s->trigger == c->isTrigger &&
+                      s->fields.Same(c->Fields());
+    hold = s && (same || RefreshStatic(k, *c));
     ++k;
   }
   return hold && k == _staticSources.size();
@@ -266,11 +268,13 @@ void PhysicsWorld::GatherStatics() {
 void PhysicsWorld::Consider(std::uint32_t i, std::uint32_t j) {
   const ColliderState& a = _states[i];
   const ColliderState& b = _states[j];
-  if (a.body == b.body) return;  // one body's own colliders
+  if (a.body == b.body) return;                                      // one body's own colliders
   if (!a.trigger && !b.trigger && !a.dynamic && !b.dynamic) return;  // solids that nothing moves apart
   if (!_settings.LayersInteract(a.layer, b.layer)) return;
-  if (a.collider->_id < b.collider->_id) _candidates.push_back({PairKey(a.collider->_id, b.collider->_id), i, j});
-  else _candidates.push_back({PairKey(b.collider->_id, a.collider->_id), j, i});
+  if (a.collider->_id < b.collider->_id)
+    _candidates.push_back({PairKey(a.collider->_id, b.collider->_id), i, j});
+  else
+    _candidates.push_back({PairKey(b.collider->_id, a.collider->_id), j, i});
 }
 
 void PhysicsWorld::FindPairs() {

@@ -219,9 +219,9 @@ class PhysicsWorld {
   long _steps = 0;
 
   // Step buffers, kept between steps for their capacity; the static part is kept for its content.
-  std::vector<ColliderState> _states;  // the static colliders (kept), then this step's moving ones
+  std::vector<ColliderState> _states;        // the static colliders (kept), then this step's moving ones
   std::vector<StaticSource> _staticSources;  // for _states[0, count), in registration order
-  SpatialHash _staticHash;  // box i is _states[i]
+  SpatialHash _staticHash;                   // box i is _states[i]
   float _staticCellSize = 0;
   std::uint64_t _staticBodyGeneration = 0;
   long _staticRebuilds = 0;

@@ -1,9 +1,9 @@
 // Static colliders stay in the broad phase between steps; each way one can change is seen on the
-// next step: moved (itself or through a parent, far or within its cells), re-parented, switched off and on, destroyed and
-// replaced, resized, put on another layer, made a trigger or a solid, given a body or losing it.
-// A level that changes nothing is not gathered again, and a long scene with random changes gives
-// the same events and bodies, step by step, as gathering every collider on every step. Bodies
-// that come and go do not make the statics be gathered again.
+// next step: moved (itself or through a parent, far or within its cells), re-parented, switched
+// off and on, destroyed and replaced, resized, put on another layer, made a trigger or a solid,
+// given a body or losing it. A level that changes nothing is not gathered again, nor is it when
+// bodies come and go, and a long scene with random changes gives the same events and bodies,
+// step by step, as gathering every collider on every step.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -248,8 +248,10 @@ ChangingLevelRun RunChangingLevel(bool gatherEveryStep) {
   for (int i = 0; i < 12; ++i) {
     SceneObject& o = scene.Object("body" + std::to_string(i),
                                   {random.Range(-8.f, 8.f), random.Range(1.f, 5.f), random.Range(-8.f, 8.f)});
-    if (i % 2) o.AddComponent<BoxCollider>().size = {0.5f, 0.5f, 0.5f};
-    else o.AddComponent<SphereCollider>().radius = 0.3f;
+    if (i % 2)
+      o.AddComponent<BoxCollider>().size = {0.5f, 0.5f, 0.5f};
+    else
+      o.AddComponent<SphereCollider>().radius = 0.3f;
     bodies.push_back(&o.AddComponent<Rigidbody>());
     bodies.back()->velocity = {random.Range(-2.f, 2.f), 0, random.Range(-2.f, 2.f)};
     scene.Listen(o);
@@ -261,15 +263,25 @@ ChangingLevelRun RunChangingLevel(bool gatherEveryStep) {
       SceneObject& o = *statics[static_cast<std::size_t>(random.Range(0, static_cast<int>(statics.size())))];
       auto* collider = o.GetComponent<Collider>();
       switch (random.Range(0, 9)) {
-        case 8: o.GetTransform().SetPosition(o.GetTransform().Position() + Vec3{random.Range(-0.1f, 0.1f), 0, 0}); break;
-        case 0: o.GetTransform().SetPosition(o.GetTransform().Position() + Vec3{random.Range(-2.f, 2.f), 0, random.Range(-2.f, 2.f)}); break;
-        case 1: areas[random.Range(0, 3)]->GetTransform().SetLocalPosition({random.Range(-1.f, 1.f), 0, random.Range(-1.f, 1.f)}); break;
+        case 8:
+          o.GetTransform().SetPosition(o.GetTransform().Position() + Vec3{random.Range(-0.1f, 0.1f), 0, 0});
+          break;
+        case 0:
+          o.GetTransform().SetPosition(o.GetTransform().Position() +
+                                       Vec3{random.Range(-2.f, 2.f), 0, random.Range(-2.f, 2.f)});
+          break;
+        case 1:
+          areas[random.Range(0, 3)]->GetTransform().SetLocalPosition(
+              {random.Range(-1.f, 1.f), 0, random.Range(-1.f, 1.f)});
+          break;
         case 2: collider->SetEnabled(!collider->Enabled()); break;
         case 3: collider->isTrigger = !collider->isTrigger; break;
         case 4: o.SetLayer(o.Layer() == scene.Layer("Zone") ? scene.Layer("Default") : scene.Layer("Zone")); break;
         case 5:
-          if (auto* box = o.GetComponent<BoxCollider>()) box->size = box->size * random.Range(0.5f, 1.8f);
-          else if (auto* sphere = o.GetComponent<SphereCollider>()) sphere->radius *= random.Range(0.5f, 1.8f);
+          if (auto* box = o.GetComponent<BoxCollider>())
+            box->size = box->size * random.Range(0.5f, 1.8f);
+          else if (auto* sphere = o.GetComponent<SphereCollider>())
+            sphere->radius *= random.Range(0.5f, 1.8f);
           break;
         case 6: o.GetTransform().SetParent(&areas[random.Range(0, 3)]->GetTransform(), random.Range(0, 2) == 0); break;
         default:

@@ -4,6 +4,7 @@
 // runs made side by side in one process hold much better. With --benchmark_repetitions the
 // medians are compared. A pair whose runs were filtered out is left out.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <map>
@@ -20,7 +21,9 @@ struct Peer {
 
 class PeerReporter : public benchmark::ConsoleReporter {
  public:
-  explicit PeerReporter(std::vector<Peer> peers) : _peers(std::move(peers)) {}
+  // Colours only on a terminal, as the library's own reporter does by default.
+  explicit PeerReporter(std::vector<Peer> peers)
+      : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular), _peers(std::move(peers)) {}
 
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {

@@ -281,8 +281,7 @@ void PhysicsWorld::FindPairs() {
   _candidates.clear();
   const auto base = static_cast<std::uint32_t>(_staticSources.size());
   _hash.ForEachPair([&](std::uint32_t i, std::uint32_t j) { Consider(base + i, base + j); });
-  for (std::uint32_t m = 0; m < _hash.Count(); ++m)
-    _staticHash.ForEachOverlap(_hash.Box(m), [&](std::uint32_t s) { Consider(base + m, s); });
+  _hash.ForEachPairWith(_staticHash, [&](std::uint32_t m, std::uint32_t s) { Consider(base + m, s); });
   // Registration order, whichever hash a pair came from.
   std::sort(_candidates.begin(), _candidates.end(),
             [](const Candidate& x, const Candidate& y) { return x.key < y.key; });

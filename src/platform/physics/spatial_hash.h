@@ -11,8 +11,8 @@
 //   compared with every box, so one huge collider cannot fill thousands of cells every step.
 // - Built from scratch (Reset, Insert, Build); buffers keep their capacity, so a rebuild at a
 //   steady box count allocates nothing. The physics world rebuilds one for the moving colliders on
-//   every step and keeps another, of static colliders only, until one of them changes; the moving
-//   boxes are looked up in it (ForEachOverlap), by the same first-shared-cell rule.
+//   every step and keeps another, of static colliders only, until one of them changes; the two
+//   are paired cell by cell (ForEachPairWith), by the same first-shared-cell rule.
 // - Cell coordinates are packed exactly into the key (21 bits an axis, clamped), so two cells
 //   never share a key; the table is open addressing with linear probing and Fibonacci hashing.
 #include <algorithm>
@@ -40,10 +40,10 @@ class SpatialHash {
   template <class F>
   void ForEachPair(F&& f) const;
 
-  // Calls f(i) once for every box whose bounds overlap `box`, active or not, in no particular
-  // order. Needs a Build since the last Insert.
+  // Calls f(i, j) once for every box i of this hash and j of `other` (built with the same cell
+  // size) whose bounds overlap, active or not, in no particular order.
   template <class F>
-  void ForEachOverlap(const Aabb& box, F&& f) const;
+  void ForEachPairWith(const SpatialHash& other, F&& f) const;
 
   // Gives box i new bounds if they keep to the cells it was put in (and so need no rebuild);
   // false, with nothing changed, if they do not.
@@ -133,28 +133,32 @@ void SpatialHash::ForEachPair(F&& f) const {
 }
 
 template <class F>
-void SpatialHash::ForEachOverlap(const Aabb& box, F&& f) const {
-  const Range r = RangeOf(box, true);
-  if (r.oversized) {
-    for (std::uint32_t j = 0; j < _boxes.size(); ++j)
-      if (box.Overlaps(_boxes[j])) f(j);
-    return;
-  }
-  for (int x = r.lo.x; x <= r.hi.x; ++x)
-    for (int y = r.lo.y; y <= r.hi.y; ++y)
-      for (int z = r.lo.z; z <= r.hi.z; ++z) {
-        const CellLists* lists = Find(x, y, z);
-        if (!lists) continue;
-        const Entry* entries = _entries.data() + lists->begin;
-        for (std::uint32_t k = 0; k < lists->active + lists->fixed; ++k) {
-          const Entry& e = entries[k];
-          // Only from the first cell the two share, so a box over several cells comes once.
-          if (x != std::max(r.lo.x, e.lo.x) || y != std::max(r.lo.y, e.lo.y) || z != std::max(r.lo.z, e.lo.z)) continue;
-          if (box.Overlaps(_boxes[e.id])) f(e.id);
-        }
+void SpatialHash::ForEachPairWith(const SpatialHash& other, F&& f) const {
+  // Cell by cell: one look-up in the other hash for each cell occupied here.
+  for (const CellLists& lists : _lists) {
+    const CellLists* there = other.Find(lists.cell.x, lists.cell.y, lists.cell.z);
+    if (!there) continue;
+    const Entry* here = _entries.data() + lists.begin;
+    const Entry* theirs = other._entries.data() + there->begin;
+    const std::uint32_t count = there->active + there->fixed;
+    for (std::uint32_t a = 0; a < lists.active + lists.fixed; ++a)
+      for (std::uint32_t b = 0; b < count; ++b) {
+        const Entry& e = here[a];
+        const Entry& o = theirs[b];
+        // Only from the first cell the two share, so boxes over several cells meet once.
+        if (lists.cell.x != std::max(e.lo.x, o.lo.x) || lists.cell.y != std::max(e.lo.y, o.lo.y) ||
+            lists.cell.z != std::max(e.lo.z, o.lo.z))
+          continue;
+        if (_boxes[e.id].Overlaps(other._boxes[o.id])) f(e.id, o.id);
       }
+  }
+  // Oversized boxes meet every box of the other hash (two oversized ones from here).
   for (std::uint32_t o : _oversized)
-    if (box.Overlaps(_boxes[o])) f(o);
+    for (std::uint32_t j = 0; j < other._boxes.size(); ++j)
+      if (_boxes[o].Overlaps(other._boxes[j])) f(o, j);
+  for (std::uint32_t o : other._oversized)
+    for (std::uint32_t i = 0; i < _boxes.size(); ++i)
+      if (!_ranges[i].oversized && _boxes[i].Overlaps(other._boxes[o])) f(i, o);
 }
 
 }  // namespace engine::physics

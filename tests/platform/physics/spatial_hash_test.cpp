@@ -1,7 +1,8 @@
 // The broad phase reports every overlapping pair of boxes with an active one in it exactly once,
 // the same pairs as testing all against all, whatever the sizes (huge boxes kept out of the grid
-// included) and the cell size; static pairs never come up. A box looked up in a built hash meets
-// every box it overlaps exactly once, also after boxes moved within the cells they were put in.
+// included) and the cell size; static pairs never come up.
+// Two hashes paired with each other meet every overlapping pair across them exactly once, also
+// after boxes moved within the cells they were put in.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -59,7 +60,7 @@ TEST(SpatialHashTest, EveryOverlappingPairWithAnActiveBoxComesExactlyOnce) {
   }
 }
 
-TEST(SpatialHashTest, ALookedUpBoxMeetsEveryBoxItOverlapsExactlyOnceAsBoxesMoveWithinTheirCells) {
+TEST(SpatialHashTest, TwoHashesMeetEveryOverlappingPairAcrossThemOnceAsBoxesMoveWithinTheirCells) {
   Random random(9);
   auto randomBox = [&](int i) {
     Vec3 c{random.Range(-40.f, 40.f), random.Range(-5.f, 5.f), random.Range(-40.f, 40.f)};
@@ -90,15 +91,17 @@ TEST(SpatialHashTest, ALookedUpBoxMeetsEveryBoxItOverlapsExactlyOnceAsBoxesMoveW
     }
     EXPECT_GT(moved, 30);
     EXPECT_LT(moved, 150) << "and some must not";
-    std::size_t met = 0;
-    for (const Aabb& q : queries) {
-      std::map<std::uint32_t, int> seen, expected;
-      hash.ForEachOverlap(q, [&](std::uint32_t i) { ++seen[i]; });
-      for (std::uint32_t i = 0; i < now.size(); ++i)
-        if (q.Overlaps(now[i])) expected[i] = 1;
-      EXPECT_EQ(seen, expected);
-      met += expected.size();
-    }
+    SpatialHash moving;
+    moving.Reset(cell);
+    for (const Aabb& q : queries) moving.Insert(q, true);
+    moving.Build();
+    Pairs seen, expected;
+    moving.ForEachPairWith(hash, [&](std::uint32_t i, std::uint32_t j) { ++seen[{i, j}]; });
+    for (std::uint32_t i = 0; i < queries.size(); ++i)
+      for (std::uint32_t j = 0; j < now.size(); ++j)
+        if (queries[i].Overlaps(now[j])) expected[{i, j}] = 1;
+    EXPECT_EQ(seen, expected);
+    const std::size_t met = expected.size();
     EXPECT_GT(met, 200u) << "the queries must overlap boxes for the test to mean anything";
   }
 }

@@ -203,9 +203,9 @@ void PhysicsWorld::GatherColliders() {
   if (!StaticsHold()) GatherStatics();
   _states.resize(_staticSources.size());
   _hash.Reset(_settings.cellSize);
-  for (Collider* c : _moving) {
+  for (const auto& [c, body] : _moving) {
     WorldShape shape = c->ShapeFor(Pose::Of(c->GetTransform()));
-    int slot = static_cast<int>(BodyOf(*c)->_slot);
+    const auto slot = static_cast<int>(body->_slot);
     _states.push_back({c, shape, slot, c->Owner().Layer(), c->isTrigger, _bodyStates[slot].inverseMass > 0});
     _hash.Insert(shape.Bounds(), true);
   }
@@ -223,8 +223,8 @@ bool PhysicsWorld::StaticsHold() {
         hold && k < _staticSources.size() && _staticSources[k].id == c->_id ? &_staticSources[k] : nullptr;
     const bool sameChain = s && s->stamp == c->GetTransform().ChangeStamp();
     // With the same chain of parents and the same set of bodies, a static collider has no body still.
-    if (!(sameChain && sameBodies) && BodyOf(*c)) {
-      _moving.push_back(c);
+    if (Rigidbody* body = sameChain && sameBodies ? nullptr : BodyOf(*c)) {
+      _moving.emplace_back(c, body);
       continue;
     }
     const bool same = sameChain && s->layer == c->Owner().Layer() && s->trigger == c->isTrigger &&
@@ -265,23 +265,23 @@ void PhysicsWorld::GatherStatics() {
   _staticHash.Build();
 }
 
-void PhysicsWorld::Consider(std::uint32_t i, std::uint32_t j) {
-  const ColliderState& a = _states[i];
-  const ColliderState& b = _states[j];
-  if (a.body == b.body) return;                                      // one body's own colliders
-  if (!a.trigger && !b.trigger && !a.dynamic && !b.dynamic) return;  // solids that nothing moves apart
-  if (!_settings.LayersInteract(a.layer, b.layer)) return;
-  if (a.collider->_id < b.collider->_id)
-    _candidates.push_back({PairKey(a.collider->_id, b.collider->_id), i, j});
-  else
-    _candidates.push_back({PairKey(b.collider->_id, a.collider->_id), j, i});
-}
-
 void PhysicsWorld::FindPairs() {
   _candidates.clear();
+  // Keeps a pair the step must test, named by its states, the earlier-registered collider first.
+  auto consider = [&](std::uint32_t i, std::uint32_t j) {
+    const ColliderState& a = _states[i];
+    const ColliderState& b = _states[j];
+    if (a.body == b.body) return;                                      // one body's own colliders
+    if (!a.trigger && !b.trigger && !a.dynamic && !b.dynamic) return;  // solids that nothing moves apart
+    if (!_settings.LayersInteract(a.layer, b.layer)) return;
+    if (a.collider->_id < b.collider->_id)
+      _candidates.push_back({PairKey(a.collider->_id, b.collider->_id), i, j});
+    else
+      _candidates.push_back({PairKey(b.collider->_id, a.collider->_id), j, i});
+  };
   const auto base = static_cast<std::uint32_t>(_staticSources.size());
-  _hash.ForEachPair([&](std::uint32_t i, std::uint32_t j) { Consider(base + i, base + j); });
-  _hash.ForEachPairWith(_staticHash, [&](std::uint32_t m, std::uint32_t s) { Consider(base + m, s); });
+  _hash.ForEachPair([&](std::uint32_t i, std::uint32_t j) { consider(base + i, base + j); });
+  _hash.ForEachPairWith(_staticHash, [&](std::uint32_t m, std::uint32_t s) { consider(base + m, s); });
   // Registration order, whichever hash a pair came from.
   std::sort(_candidates.begin(), _candidates.end(),
             [](const Candidate& x, const Candidate& y) { return x.key < y.key; });

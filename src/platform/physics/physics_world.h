@@ -47,6 +47,7 @@
 // what the shapes overlap at the start.
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/object.h"
@@ -180,7 +181,6 @@ class PhysicsWorld {
   [[nodiscard]] bool StaticsHold();  // also lists this step's moving colliders
   void GatherStatics();
   [[nodiscard]] bool RefreshStatic(std::size_t slot, Collider& collider);
-  void Consider(std::uint32_t i, std::uint32_t j);
   void FindPairs();
   void Solve(float dt);
   void UpdateContacts();
@@ -226,7 +226,7 @@ class PhysicsWorld {
   std::uint64_t _staticBodyGeneration = 0;
   long _staticRebuilds = 0;
   bool _rebuildStaticsEveryStep = false;
-  std::vector<Collider*> _moving;  // colliders with a body, in registration order
+  std::vector<std::pair<Collider*, Rigidbody*>> _moving;  // colliders with a body, in registration order
   std::vector<BodyState> _bodyStates;
   SpatialHash _hash;  // box i is _states[_staticSources.size() + i]
   std::vector<Candidate> _candidates;

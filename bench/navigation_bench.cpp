@@ -22,7 +22,6 @@
 #include <vector>
 
 #include "frame/frame_content.h"
-#include "peer_report.h"
 #include "platform/content/asset.h"
 #include "platform/core/random.h"
 #include "platform/host/engine_content.h"
@@ -30,6 +29,8 @@
 #include "platform/navigation/navigation_world.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
+
+#include "peer_report.h"  // the main, printing each run against its peer
 
 namespace {
 

@@ -1,10 +1,15 @@
 // The ECS against plain vectors doing the same work, in pairs (BM_Ecs_X beside BM_Vector_X), so
-// one run shows what the sparse sets cost.
+// one run shows what the sparse sets cost. The passes over a filter (all of 100,000 entities
+// matching, and half of them) are run three ways: a plain loop reading Pool::Get, Filter::With,
+// and a textbook sparse set (a dense list of entities and components per type, a view walking
+// the smaller list and looking the other up by its sparse array), as the well-known sparse-set
+// ECS libraries lay it out: none of them is packaged for this machine, so its layout stands in.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <vector>
 
+#include "peer_report.h"
 #include "platform/ecs/world.h"
 
 namespace {
@@ -60,6 +65,86 @@ void BM_Ecs_Iterate2(benchmark::State& state) {
 }
 BENCHMARK(BM_Ecs_Iterate2);
 
+void BM_Ecs_Iterate2_With(benchmark::State& state) {
+  World world(BigWorld());
+  for (int i = 0; i < kEntities; ++i) {
+    const Entity e = world.NewEntity();
+    world.Add<Position>(e);
+    world.Add<Velocity>(e) = {1.0f, 0.5f};
+  }
+  Filter& moving = world.Filter<Position, Velocity>().End();
+  Pool<Position>& positions = world.GetPool<Position>();
+  Pool<Velocity>& velocities = world.GetPool<Velocity>();
+  for (auto _ : state) {
+    for (auto [e, p, v] : moving.With(positions, velocities)) {
+      p.x += v.dx;
+      p.y += v.dy;
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kEntities);
+}
+BENCHMARK(BM_Ecs_Iterate2_With);
+
+// One sparse set per component type: entities and their components side by side in dense
+// arrays, an entity's place in them in a sparse array by id.
+template <class T>
+struct SparseSet {
+  static constexpr uint32_t kAbsent = ~0u;
+  std::vector<uint32_t> sparse;
+  std::vector<uint32_t> entities;
+  std::vector<T> components;
+
+  T& Emplace(uint32_t e, T value) {
+    if (e >= sparse.size()) sparse.resize(e + 1, kAbsent);
+    sparse[e] = static_cast<uint32_t>(entities.size());
+    entities.push_back(e);
+    components.push_back(value);
+    return components.back();
+  }
+  [[nodiscard]] bool Contains(uint32_t e) const { return e < sparse.size() && sparse[e] != kAbsent; }
+  T& Get(uint32_t e) { return components[sparse[e]]; }
+};
+
+// A two-type view: walks the smaller set, skips entities the other lacks.
+template <class A, class B, class F>
+void EachOfBoth(SparseSet<A>& a, SparseSet<B>& b, F&& f) {
+  if (a.entities.size() <= b.entities.size()) {
+    for (std::size_t i = 0; i < a.entities.size(); ++i) {
+      const uint32_t e = a.entities[i];
+      if (b.Contains(e)) f(a.components[i], b.Get(e));
+    }
+  } else {
+    for (std::size_t i = 0; i < b.entities.size(); ++i) {
+      const uint32_t e = b.entities[i];
+      if (a.Contains(e)) f(a.Get(e), b.components[i]);
+    }
+  }
+}
+
+void SparseSetPass(benchmark::State& state, int every) {
+  SparseSet<Position> positions;
+  SparseSet<Velocity> velocities;
+  int matching = 0;
+  for (uint32_t i = 0; i < kEntities; ++i) {
+    positions.Emplace(i, {});
+    if (i % every == 0) {
+      velocities.Emplace(i, {1.0f, 0.5f});
+      ++matching;
+    }
+  }
+  for (auto _ : state) {
+    EachOfBoth(positions, velocities, [](Position& p, const Velocity& v) {
+      p.x += v.dx;
+      p.y += v.dy;
+    });
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * matching);
+}
+void BM_SparseSet_Iterate2(benchmark::State& state) { SparseSetPass(state, 1); }
+BENCHMARK(BM_SparseSet_Iterate2);
+
 void BM_Vector_Iterate2(benchmark::State& state) {
   std::vector<Position> positions(kEntities);
   std::vector<Velocity> velocities(kEntities, Velocity{1.0f, 0.5f});
@@ -73,6 +158,75 @@ void BM_Vector_Iterate2(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kEntities);
 }
 BENCHMARK(BM_Vector_Iterate2);
+
+// Every entity has a Position, every other one a Velocity too: the filter matches half of them.
+World& HalfMovingWorld() {
+  static World* world = [] {
+    auto* w = new World(BigWorld());
+    for (int i = 0; i < kEntities; ++i) {
+      const Entity e = w->NewEntity();
+      w->Add<Position>(e);
+      if (i % 2 == 0) w->Add<Velocity>(e) = {1.0f, 0.5f};
+    }
+    return w;
+  }();
+  return *world;
+}
+
+void BM_Ecs_IterateHalf(benchmark::State& state) {
+  World& world = HalfMovingWorld();
+  Filter& moving = world.Filter<Position, Velocity>().End();
+  Pool<Position>& positions = world.GetPool<Position>();
+  Pool<Velocity>& velocities = world.GetPool<Velocity>();
+  for (auto _ : state) {
+    for (Entity e : moving) {
+      Position& p = positions.Get(e);
+      const Velocity& v = velocities.Get(e);
+      p.x += v.dx;
+      p.y += v.dy;
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * moving.Count());
+}
+BENCHMARK(BM_Ecs_IterateHalf);
+
+void BM_Ecs_IterateHalf_With(benchmark::State& state) {
+  World& world = HalfMovingWorld();
+  Filter& moving = world.Filter<Position, Velocity>().End();
+  Pool<Position>& positions = world.GetPool<Position>();
+  Pool<Velocity>& velocities = world.GetPool<Velocity>();
+  for (auto _ : state) {
+    for (auto [e, p, v] : moving.With(positions, velocities)) {
+      p.x += v.dx;
+      p.y += v.dy;
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * moving.Count());
+}
+BENCHMARK(BM_Ecs_IterateHalf_With);
+
+void BM_SparseSet_IterateHalf(benchmark::State& state) { SparseSetPass(state, 2); }
+BENCHMARK(BM_SparseSet_IterateHalf);
+
+// The hand-written equivalent: every entity's values in vectors by id, and a list of the ids
+// that move.
+void BM_Vector_IterateHalf(benchmark::State& state) {
+  std::vector<Position> positions(kEntities);
+  std::vector<Velocity> velocities(kEntities, Velocity{1.0f, 0.5f});
+  std::vector<uint32_t> moving;
+  for (uint32_t i = 0; i < kEntities; i += 2) moving.push_back(i);
+  for (auto _ : state) {
+    for (uint32_t i : moving) {
+      positions[i].x += velocities[i].dx;
+      positions[i].y += velocities[i].dy;
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(moving.size()));
+}
+BENCHMARK(BM_Vector_IterateHalf);
 
 // Adds a component to every entity, then removes it again (with a filter watching it).
 void BM_Ecs_AddRemove(benchmark::State& state) {
@@ -148,3 +302,15 @@ void BM_Vector_CreateDestroy(benchmark::State& state) {
 BENCHMARK(BM_Vector_CreateDestroy);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  return bench::RunWithPeers(argc, argv,
+                             {{"BM_Ecs_Iterate2", "BM_Vector_Iterate2"},
+                              {"BM_Ecs_Iterate2_With", "BM_Vector_Iterate2"},
+                              {"BM_Ecs_Iterate2_With", "BM_SparseSet_Iterate2"},
+                              {"BM_Ecs_IterateHalf", "BM_Vector_IterateHalf"},
+                              {"BM_Ecs_IterateHalf_With", "BM_Vector_IterateHalf"},
+                              {"BM_Ecs_IterateHalf_With", "BM_SparseSet_IterateHalf"},
+                              {"BM_Ecs_AddRemove", "BM_Vector_AddRemove"},
+                              {"BM_Ecs_CreateDestroy", "BM_Vector_CreateDestroy"}});
+}

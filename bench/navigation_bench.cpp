@@ -30,6 +30,8 @@
 #include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
 
+#include "peer_report.h"  // the main, printing each run against its peer
+
 namespace {
 
 using engine::Vec3;
@@ -371,38 +373,14 @@ BENCHMARK(BM_CrowdStep200_Ours)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CrowdStep200_Detour)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CrowdStep200Switch_Ours)->Unit(benchmark::kMicrosecond);
 
-// Prints each run against its peer once all have run: "_Ours" against its "_Detour" twin, and
-// the step with an obstacle switch against the same step without one.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    const std::pair<const char*, const char*> peers[] = {
-        {"BM_EmptyStep_Ours", "BM_EmptyStep_Detour"},
-        {"BM_PathQueries_Ours", "BM_PathQueries_Detour"},
-        {"BM_CrowdStep200_Ours", "BM_CrowdStep200_Detour"},
-        {"BM_CrowdStep200Switch_Ours", "BM_CrowdStep200_Ours"},
-    };
-    for (const auto& [name, peer] : peers) {
-      const auto a = times.find(name), b = times.find(peer);
-      if (a == times.end() || b == times.end() || b->second <= 0) continue;
-      std::printf("%-28s / %-24s = %.3g\n", name + 3, peer + 3, a->second / b->second);
-    }
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
+// Each against its peer: "_Ours" against its "_Detour" twin, and the step with an obstacle
+// switch against the same step without one.
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunWithPeers(argc, argv,
+                             {{"BM_EmptyStep_Ours", "BM_EmptyStep_Detour"},
+                              {"BM_PathQueries_Ours", "BM_PathQueries_Detour"},
+                              {"BM_CrowdStep200_Ours", "BM_CrowdStep200_Detour"},
+                              {"BM_CrowdStep200Switch_Ours", "BM_CrowdStep200_Ours"}});
 }

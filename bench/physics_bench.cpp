@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench_assets.h"
+#include "peer_report.h"
 #include "platform/core/random.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/contact_listener.h"
@@ -189,12 +190,13 @@ BENCHMARK(BM_FallingBodiesOnGround)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 // A defence level as the coming waves will see it: 150 static boxes (walls, rocks, pads) grouped
 // under area objects of one level root, and 50 kinematic bodies walking through it. Static
-// colliders neither move nor pair with each other, so their cost per step should be near zero.
-// Before the transforms cached their world pose and colliders their body (three walks up the
-// hierarchy and one of body lookups per collider per step), beside after, medians of three:
-//   150 static / 50 walkers: 43.2 us -> 23.7 us;  600 / 50: 138 us -> 65.4 us.
-// Static colliders are still gathered and hashed every step; that is most of what is left.
-void BM_StaticLevelWithWalkers(benchmark::State& state) {
+// colliders neither move nor pair with each other, so their cost per step should be near zero:
+// they stay in the broad phase from step to step. Beside it, the same level gathered again on
+// every step (the plain path the kept one must agree with), and the level with one wall shaking
+// on every step (as a rock does while it is mined: updated in place, within its cells).
+// Before the transforms cached their world pose and colliders their body, beside after, medians
+// of three: 150 static / 50 walkers: 43.2 us -> 23.7 us;  600 / 50: 138 us -> 65.4 us.
+void StaticLevelWithWalkers(benchmark::State& state, bool gatherEveryStep, bool shakeAWall) {
   const int statics = static_cast<int>(state.range(0));
   const int walkers = static_cast<int>(state.range(1));
   bench::Assets assets(kBuildSettings);
@@ -207,6 +209,7 @@ void BM_StaticLevelWithWalkers(benchmark::State& state) {
   ground.AddComponent<BoxCollider>().size = {80, 1, 80};
   SceneObject& level = engine.CreateObject("level");
   std::vector<Transform*> areas;
+  Transform* wall = nullptr;
   for (int i = 0; i < 6; ++i) {
     SceneObject& a = engine.CreateObject("area" + std::to_string(i));
     a.GetTransform().SetParent(&level.GetTransform(), false);
@@ -219,6 +222,7 @@ void BM_StaticLevelWithWalkers(benchmark::State& state) {
     o.GetTransform().SetLocalPosition({random.Range(-area / 2, area / 2), 0.5f, random.Range(-area / 2, area / 2)});
     o.GetTransform().SetLocalRotation(Quat::Euler({0, random.Range(0.f, 90.f), 0}));
     o.AddComponent<BoxCollider>().size = {random.Range(0.5f, 3.f), 1, random.Range(0.5f, 3.f)};
+    wall = &o.GetTransform();
   }
   std::vector<Path> paths;
   std::vector<Rigidbody*> bodies;
@@ -229,21 +233,40 @@ void BM_StaticLevelWithWalkers(benchmark::State& state) {
     bodies.push_back(&body);
   }
   PhysicsWorld& world = engine.Extension<PhysicsWorld>();
+  world.SetRebuildStaticsEveryStep(gatherEveryStep);
   float t = 0;
   auto frame = [&] {
     t += kStep;
     for (std::size_t i = 0; i < bodies.size(); ++i) bodies[i]->MovePosition(paths[i].At(t));
+    if (shakeAWall) wall->SetLocalPosition(wall->LocalPosition() + Vec3{std::sin(40 * t) * 0.01f, 0, 0});
     engine.Frame(kStep);
   };
   for (int i = 0; i < 50; ++i) frame();
   long touching = 0;
+  const long rebuildsBefore = world.StaticRebuildCount();
   for (auto _ : state) {
     frame();
     touching += static_cast<long>(world.TouchingPairCount());
   }
-  state.counters["touchingPairs"] =
-      benchmark::Counter(static_cast<double>(touching) / static_cast<double>(state.iterations()));
+  const auto steps = static_cast<double>(state.iterations());
+  state.counters["touchingPairs"] = benchmark::Counter(static_cast<double>(touching) / steps);
+  state.counters["staticGathers/step"] =
+      benchmark::Counter(static_cast<double>(world.StaticRebuildCount() - rebuildsBefore) / steps);
 }
+void BM_StaticLevelWithWalkers(benchmark::State& state) { StaticLevelWithWalkers(state, false, false); }
+void BM_StaticLevelWithWalkers_GatherEveryStep(benchmark::State& state) { StaticLevelWithWalkers(state, true, false); }
+void BM_StaticLevelWithWalkers_AWallShaking(benchmark::State& state) { StaticLevelWithWalkers(state, false, true); }
 BENCHMARK(BM_StaticLevelWithWalkers)->Args({150, 50})->Args({600, 50})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StaticLevelWithWalkers_GatherEveryStep)->Args({150, 50})->Args({600, 50})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StaticLevelWithWalkers_AWallShaking)->Args({150, 50})->Args({600, 50})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  return bench::RunWithPeers(
+      argc, argv,
+      {{"BM_StaticLevelWithWalkers/150/50", "BM_StaticLevelWithWalkers_GatherEveryStep/150/50"},
+       {"BM_StaticLevelWithWalkers/600/50", "BM_StaticLevelWithWalkers_GatherEveryStep/600/50"},
+       {"BM_StaticLevelWithWalkers_AWallShaking/600/50", "BM_StaticLevelWithWalkers_GatherEveryStep/600/50"},
+       {"BM_WalkersThroughZones_StepOnly/300/30", "BM_WalkersThroughZones/300/30"}});
+}

@@ -55,9 +55,10 @@ void ZoneInteraction::Run() {
     if (!interactorView.SceneObject) continue;
     const engine::Vec3 p = interactorView.SceneTransform->Position();
     const engine::physics::Collider* interactorCollider = _world->Get<ColliderComponent>(interactor).OwnCollider.Get();
-    for (Entity zone : *_zones) {
-      const SceneView& zoneView = _world->Get<SceneView>(zone);
-      const engine::physics::Collider* collider = _world->Get<ColliderComponent>(zone).OwnCollider.Get();
+    for (auto [zone, zoneView, zoneCollider, interacting] :
+         _zones->With(_world->GetPool<SceneView>(), _world->GetPool<ColliderComponent>(),
+                      _world->GetPool<CurrentlyInteractingList>())) {
+      const engine::physics::Collider* collider = zoneCollider.OwnCollider.Get();
       if (!zoneView.SceneObject || !collider) continue;
       bool inside = false;
       bool outside = false;
@@ -72,7 +73,7 @@ void ZoneInteraction::Run() {
         // Without a collider of its own the interactor is its position.
         outside = interactorCollider ? !bounds.Overlaps(interactorCollider->Bounds()) : !inside;
       }
-      const auto& list = _world->Get<CurrentlyInteractingList>(zone).Interactors;
+      const auto& list = interacting.Interactors;
       const bool listed = Contains(list, interactor);
       if (inside && !listed) {
         if (_world->Has<ResourceSource>(zone) && zone_rules::HeldByAnother(*_world, zone, interactor) &&

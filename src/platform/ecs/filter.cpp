@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
 #include "platform/ecs/pool.h"
 
@@ -11,6 +12,12 @@ Filter::Filter(std::vector<PoolBase*> include, std::vector<PoolBase*> exclude, u
     : _include(std::move(include)), _exclude(std::move(exclude)) {
   _dense.reserve(capacity);
   _sparse.resize(capacity, 0);
+}
+
+void Filter::CheckIncluded(const PoolBase& pool) const {
+  for (const PoolBase* p : _include)
+    if (p == &pool) return;
+  throw std::logic_error("ecs: filter read of " + std::string(pool.TypeName()) + ", a component it does not include");
 }
 
 bool Filter::Matches(uint32_t index) const {

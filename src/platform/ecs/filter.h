@@ -11,13 +11,21 @@
 //   destroyed meanwhile: a system that removes components from entities other than the current
 //   one must test Has (or IsAlive) before using them. Destroying the current entity, or removing
 //   its components, is safe.
+// - With(pools...) loops over the list and hands out each entity's components of those pools
+//   (ones the filter includes): while no change to the list is pending, every entity in it is
+//   alive and has every included component, so a read is the pool's slot, without Pool::Get's
+//   checks; once a change is pending (something left the list during the loop), reads go through
+//   Pool::Get, checks and all, exactly as a plain loop's would.
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <stdexcept>
+#include <tuple>
 #include <vector>
 
 #include "platform/ecs/ecs_fwd.h"
 #include "platform/ecs/entity.h"
+#include "platform/ecs/pool.h"
 
 namespace engine::ecs {
 
@@ -57,11 +65,66 @@ class Filter {
     std::size_t _pos = 0;
   };
 
+  // for (auto [e, position, velocity] : filter.With(positions, velocities)): see the top.
+  template <class... T>
+  class WithComponents {
+   public:
+    class Iterator {
+     public:
+      std::tuple<Entity, T&...> operator*() const {
+        const Entity e = *_at;
+        const bool checked = _filter->HasPending();
+        return std::apply([&](Pool<T>*... p) { return std::tuple<Entity, T&...>(e, Read(*p, e, checked)...); }, _pools);
+      }
+      Iterator& operator++() {
+        ++_at;
+        return *this;
+      }
+      friend bool operator==(const Iterator& it, Sentinel) { return it._at == it._end; }
+      friend bool operator!=(const Iterator& it, Sentinel s) { return !(it == s); }
+
+     private:
+      friend class WithComponents;
+      // The list does not change while the loop holds the lock, so its ends can be kept.
+      Iterator(Filter& filter, const std::tuple<Pool<T>*...>& pools)
+          : _filter(&filter),
+            _lock(filter.begin()),
+            _at(filter._dense.data()),
+            _end(filter._dense.data() + filter._dense.size()),
+            _pools(pools) {}
+      template <class C>
+      static C& Read(Pool<C>& pool, Entity e, bool checked) {
+        return checked ? pool.Get(e) : Filter::Slot(pool, e.index);
+      }
+      const Filter* _filter;
+      Filter::Iterator _lock;  // holds the filter's iteration lock while the loop lives
+      const Entity* _at;
+      const Entity* _end;
+      std::tuple<Pool<T>*...> _pools;
+    };
+
+    [[nodiscard]] Iterator begin() const { return Iterator(*_filter, _pools); }
+    [[nodiscard]] Sentinel end() const { return {}; }
+
+   private:
+    friend class Filter;
+    WithComponents(Filter& filter, Pool<T>&... pools) : _filter(&filter), _pools(&pools...) {}
+    Filter* _filter;
+    std::tuple<Pool<T>*...> _pools;
+  };
+
   Filter(const Filter&) = delete;
   Filter& operator=(const Filter&) = delete;
 
   [[nodiscard]] Iterator begin() { return Iterator(this); }
   [[nodiscard]] Sentinel end() const { return {}; }
+
+  // Throws std::logic_error for a pool the filter does not include.
+  template <class... T>
+  [[nodiscard]] WithComponents<T...> With(Pool<T>&... pools) {
+    (CheckIncluded(pools), ...);
+    return WithComponents<T...>(*this, pools...);
+  }
 
   // The list as it is now: during a loop, the list the loop started with.
   [[nodiscard]] uint32_t Count() const { return static_cast<uint32_t>(_dense.size()); }
@@ -76,6 +139,7 @@ class Filter {
 
   [[nodiscard]] bool Iterating() const { return _lock > 0; }
   [[nodiscard]] std::size_t PendingChanges() const { return _pending.size(); }
+  [[nodiscard]] bool HasPending() const { return !_pending.empty(); }
   [[nodiscard]] std::span<PoolBase* const> Includes() const { return _include; }
   [[nodiscard]] std::span<PoolBase* const> Excludes() const { return _exclude; }
 
@@ -89,6 +153,11 @@ class Filter {
 
   Filter(std::vector<PoolBase*> include, std::vector<PoolBase*> exclude, uint32_t capacity);
 
+  void CheckIncluded(const PoolBase& pool) const;
+  template <class C>
+  static C& Slot(Pool<C>& pool, uint32_t index) {
+    return pool.Slot(pool.SlotOf(index));
+  }
   [[nodiscard]] bool Matches(uint32_t index) const;
   // Whether the entity matches when `ignored` (one of the excluded pools) is left out.
   [[nodiscard]] bool MatchesIgnoring(uint32_t index, const PoolBase* ignored) const;

@@ -154,6 +154,7 @@ class Pool final : public PoolBase {
 
  private:
   friend class World;
+  friend class Filter;  // its With loops read the slots of entities they know have one
   struct NoStorage {};
 
   Pool(detail::EntityTable& table, uint32_t id, uint32_t capacity) : PoolBase(table, id, TypeIdOf<T>()) {

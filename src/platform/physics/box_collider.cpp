@@ -11,6 +11,13 @@ WorldShape BoxCollider::ShapeFor(const Pose& pose) const {
   return WorldShape::Box(pose.Point(center), pose.rotation, {std::fabs(scaled.x), std::fabs(scaled.y), std::fabs(scaled.z)});
 }
 
+ShapeFields BoxCollider::Fields() const {
+  ShapeFields f;
+  f.center = center;
+  f.size = size;
+  return f;
+}
+
 void BoxCollider::ReadFields(content::FieldReader& reader) {
   Collider::ReadFields(reader);
   reader.Vector3("size", size);

@@ -9,6 +9,7 @@ class BoxCollider : public Collider {
   Vec3 size = Vec3::One();
 
   [[nodiscard]] WorldShape ShapeFor(const Pose& pose) const override;
+  [[nodiscard]] ShapeFields Fields() const override;
   void ReadFields(content::FieldReader& reader) override;
 };
 

@@ -20,6 +20,15 @@ WorldShape CapsuleCollider::ShapeFor(const Pose& pose) const {
   return WorldShape::Capsule(c - u, c + u, r);
 }
 
+ShapeFields CapsuleCollider::Fields() const {
+  ShapeFields f;
+  f.center = center;
+  f.radius = radius;
+  f.height = height;
+  f.direction = direction;
+  return f;
+}
+
 void CapsuleCollider::ReadFields(content::FieldReader& reader) {
   Collider::ReadFields(reader);
   reader.Float("radius", radius);

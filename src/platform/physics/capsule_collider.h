@@ -13,6 +13,7 @@ class CapsuleCollider : public Collider {
   int direction = 1;
 
   [[nodiscard]] WorldShape ShapeFor(const Pose& pose) const override;
+  [[nodiscard]] ShapeFields Fields() const override;
   void ReadFields(content::FieldReader& reader) override;
 };
 

@@ -9,6 +9,9 @@
 // - It belongs to the nearest enabled Rigidbody on its object or a parent (the attached
 //   rigidbody); without one it is static.
 // - A trigger reports overlaps and never pushes anything.
+// - A static collider's world shape is kept between steps while its pose (the transform's stamp),
+//   layer, trigger flag and shape fields stay the same: Fields() is how the world tells that a
+//   public field changed without building the shape.
 #include <cstdint>
 
 #include "platform/math/vec.h"
@@ -52,6 +55,7 @@ class Collider : public Component {
   void ReadFields(content::FieldReader& reader) override;
 
   [[nodiscard]] virtual WorldShape ShapeFor(const Pose& pose) const = 0;
+  [[nodiscard]] virtual ShapeFields Fields() const = 0;
 
  protected:
   void OnEnable() override;

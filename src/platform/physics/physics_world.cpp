@@ -21,6 +21,9 @@ constexpr const char* kSettingsFile = "physics_settings.json";
 // Solids closer than this count as touching, so a body resting on the ground stays in contact.
 constexpr float kContactOffset = 0.01f;
 constexpr int kSolverPasses = 3;
+// Static colliders are kept in the cells of their box grown by this fraction of a cell, so one
+// that shakes a little (a rock being mined) is updated in place.
+constexpr float kStaticMargin = 0.1f;
 // Per second, while a dynamic body is pushed by a solid: contacts give no torque, so this is
 // what stops a landed body spinning.
 constexpr float kContactSpinDamping = 10.f;
@@ -197,38 +200,98 @@ void PhysicsWorld::MoveBodies(float dt) {
 }
 
 void PhysicsWorld::GatherColliders() {
-  _states.clear();
+  if (!StaticsHold()) GatherStatics();
+  _states.resize(_staticSources.size());
   _hash.Reset(_settings.cellSize);
-  for (Collider* c : _colliders) {
+  for (const auto& [c, body] : _moving) {
     WorldShape shape = c->ShapeFor(Pose::Of(c->GetTransform()));
-    Rigidbody* body = BodyOf(*c);
-    int slot = body ? static_cast<int>(body->_slot) : -1;
-    bool dynamic = body && _bodyStates[slot].inverseMass > 0;
-    _states.push_back({c, shape, slot, c->Owner().Layer(), c->isTrigger, dynamic});
-    _hash.Insert(shape.Bounds(), body != nullptr);
+    const auto slot = static_cast<int>(body->_slot);
+    _states.push_back({c, shape, slot, c->Owner().Layer(), c->isTrigger, _bodyStates[slot].inverseMass > 0});
+    _hash.Insert(shape.Bounds(), true);
   }
   _hash.Build();
 }
 
+bool PhysicsWorld::StaticsHold() {
+  _moving.clear();
+  bool hold = !_rebuildStaticsEveryStep && _staticCellSize == _settings.cellSize && _staticRebuilds > 0;
+  const bool sameBodies = _staticBodyGeneration == _bodyGeneration;
+  // Both lists are in registration order, so the statics meet their sources in order.
+  std::size_t k = 0;
+  for (Collider* c : _colliders) {
+    const StaticSource* s =
+        hold && k < _staticSources.size() && _staticSources[k].id == c->_id ? &_staticSources[k] : nullptr;
+    const bool sameChain = s && s->stamp == c->GetTransform().ChangeStamp();
+    // With the same chain of parents and the same set of bodies, a static collider has no body still.
+    if (Rigidbody* body = sameChain && sameBodies ? nullptr : BodyOf(*c)) {
+      _moving.emplace_back(c, body);
+      continue;
+    }
+    const bool same = sameChain && s->layer == c->Owner().Layer() && s->trigger == c->isTrigger &&
+                      s->fields.Same(c->Fields());
+    hold = s && (same || RefreshStatic(k, *c));
+    ++k;
+  }
+  return hold && k == _staticSources.size();
+}
+
+bool PhysicsWorld::RefreshStatic(std::size_t k, Collider& c) {
+  // Moved or changed but still in the cells it was in (a rock shaking as it is mined): only its
+  // own entry changes.
+  const Transform& t = c.GetTransform();
+  WorldShape shape = c.ShapeFor(Pose::Of(t));
+  if (!_staticHash.TryMove(static_cast<std::uint32_t>(k), shape.Bounds())) return false;
+  const int layer = c.Owner().Layer();
+  _states[k] = {&c, shape, -1, layer, c.isTrigger, false};
+  _staticSources[k] = {c._id, t.ChangeStamp(), layer, c.isTrigger, c.Fields()};
+  return true;
+}
+
+void PhysicsWorld::GatherStatics() {
+  ++_staticRebuilds;
+  _staticCellSize = _settings.cellSize;
+  _staticBodyGeneration = _bodyGeneration;
+  _states.clear();
+  _staticSources.clear();
+  _staticHash.Reset(_settings.cellSize);
+  for (Collider* c : _colliders) {
+    if (BodyOf(*c)) continue;
+    const Transform& t = c->GetTransform();
+    WorldShape shape = c->ShapeFor(Pose::Of(t));
+    _states.push_back({c, shape, -1, c->Owner().Layer(), c->isTrigger, false});
+    _staticSources.push_back({c->_id, t.ChangeStamp(), c->Owner().Layer(), c->isTrigger, c->Fields()});
+    _staticHash.Insert(shape.Bounds(), false, kStaticMargin * _settings.cellSize);
+  }
+  _staticHash.Build();
+}
+
 void PhysicsWorld::FindPairs() {
   _candidates.clear();
-  _hash.ForEachPair([&](std::uint32_t i, std::uint32_t j) {
+  // Keeps a pair the step must test, named by its states, the earlier-registered collider first.
+  auto consider = [&](std::uint32_t i, std::uint32_t j) {
     const ColliderState& a = _states[i];
     const ColliderState& b = _states[j];
-    if (a.body == b.body) return;  // one body's own colliders
+    if (a.body == b.body) return;                                      // one body's own colliders
     if (!a.trigger && !b.trigger && !a.dynamic && !b.dynamic) return;  // solids that nothing moves apart
     if (!_settings.LayersInteract(a.layer, b.layer)) return;
-    _candidates.push_back(std::uint64_t{i} << 32 | j);
-  });
-  std::sort(_candidates.begin(), _candidates.end());
+    if (a.collider->_id < b.collider->_id)
+      _candidates.push_back({PairKey(a.collider->_id, b.collider->_id), i, j});
+    else
+      _candidates.push_back({PairKey(b.collider->_id, a.collider->_id), j, i});
+  };
+  const auto base = static_cast<std::uint32_t>(_staticSources.size());
+  _hash.ForEachPair([&](std::uint32_t i, std::uint32_t j) { consider(base + i, base + j); });
+  _hash.ForEachPairWith(_staticHash, [&](std::uint32_t m, std::uint32_t s) { consider(base + m, s); });
+  // Registration order, whichever hash a pair came from.
+  std::sort(_candidates.begin(), _candidates.end(),
+            [](const Candidate& x, const Candidate& y) { return x.key < y.key; });
 
   _touches.clear();
   auto velocity = [&](int body) { return body >= 0 ? _bodyStates[body].body->velocity : Vec3{}; };
-  for (std::uint64_t pair : _candidates) {
-    auto a = static_cast<std::uint32_t>(pair >> 32), b = static_cast<std::uint32_t>(pair);
-    const ColliderState& sa = _states[a];
-    const ColliderState& sb = _states[b];
-    Touch t{PairKey(sa.collider->_id, sb.collider->_id), a, b, Kind::Trigger, {}, {}};
+  for (const Candidate& pair : _candidates) {
+    const ColliderState& sa = _states[pair.a];
+    const ColliderState& sb = _states[pair.b];
+    Touch t{pair.key, pair.a, pair.b, Kind::Trigger, {}, {}};
     if (sa.trigger || sb.trigger) {
       if (!FindContact(sa.shape, sb.shape, 0.f, t.contact)) continue;
     } else {

@@ -7,8 +7,13 @@
 // One step:
 //  1. bodies move: kinematic ones to where code put them (reporting that move as their velocity),
 //     dynamic ones by their velocity after forces, gravity and drag;
-//  2. every collider's world shape and bounds are computed and put in a spatial hash, where only
-//     pairs with a collider of a body in them are formed: static pairs are never looked at;
+//  2. the colliders of bodies get their world shape and bounds, in a spatial hash of their own,
+//     rebuilt every step; static colliders (no body) stay in a second hash from step to step.
+//     A few compares per static collider per step find the ones that moved or changed their
+//     layer, trigger flag or shape fields: one whose box keeps to its cells is updated in place,
+//     otherwise (and when a static collider comes, goes or gets a body) the statics are gathered
+//     again. Moving boxes are paired with each other and looked up in the static hash, so pairs
+//     have a collider of a body in them: static pairs are never looked at;
 //  3. pairs are kept when their layers interact and they are on different bodies (or one is
 //     static), then tested exactly (see narrow_phase.h): a pair with a trigger when it overlaps,
 //     a solid pair with a dynamic body when it is within a contact offset (1 cm); solid pairs
@@ -42,6 +47,7 @@
 // what the shapes overlap at the start.
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/object.h"
@@ -96,6 +102,12 @@ class PhysicsWorld {
   // Pairs touching since the last step (triggers overlapping, solids in contact).
   [[nodiscard]] std::size_t TouchingPairCount() const { return _active.size(); }
   [[nodiscard]] long StepCount() const { return _steps; }
+  // Times the static colliders were gathered again (the first step included); one moved within
+  // its cells is updated in place and does not count.
+  [[nodiscard]] long StaticRebuildCount() const { return _staticRebuilds; }
+  // Gathers the static colliders again on every step, as if each had changed: the plain path,
+  // which tests and benchmarks compare keeping them with. Results are the same either way.
+  void SetRebuildStaticsEveryStep(bool every) { _rebuildStaticsEveryStep = every; }
 
  private:
   friend class Collider;
@@ -117,9 +129,21 @@ class PhysicsWorld {
     float inverseMass;  // 0 for kinematic bodies
     bool touching;
   };
+  // What a static collider's kept state was built from.
+  struct StaticSource {
+    std::uint32_t id;     // registration id
+    std::uint32_t stamp;  // of its transform
+    int layer;
+    bool trigger;
+    ShapeFields fields;
+  };
+  struct Candidate {
+    std::uint64_t key;
+    std::uint32_t a, b;  // states of the earlier- and the later-registered collider
+  };
   struct Touch {
     std::uint64_t key;
-    std::uint32_t a, b;  // collider slots, a < b
+    std::uint32_t a, b;  // states, as in Candidate
     Kind kind;
     Contact contact;
     Vec3 relativeVelocity;  // a's minus b's
@@ -154,6 +178,9 @@ class PhysicsWorld {
   void Step();
   void MoveBodies(float dt);
   void GatherColliders();
+  [[nodiscard]] bool StaticsHold();  // also lists this step's moving colliders
+  void GatherStatics();
+  [[nodiscard]] bool RefreshStatic(std::size_t slot, Collider& collider);
   void FindPairs();
   void Solve(float dt);
   void UpdateContacts();
@@ -191,11 +218,18 @@ class PhysicsWorld {
   std::uint32_t _nextBodyId = 0;
   long _steps = 0;
 
-  // Step buffers, kept between steps for their capacity.
-  std::vector<ColliderState> _states;
+  // Step buffers, kept between steps for their capacity; the static part is kept for its content.
+  std::vector<ColliderState> _states;        // the static colliders (kept), then this step's moving ones
+  std::vector<StaticSource> _staticSources;  // for _states[0, count), in registration order
+  SpatialHash _staticHash;                   // box i is _states[i]
+  float _staticCellSize = 0;
+  std::uint64_t _staticBodyGeneration = 0;
+  long _staticRebuilds = 0;
+  bool _rebuildStaticsEveryStep = false;
+  std::vector<std::pair<Collider*, Rigidbody*>> _moving;  // colliders with a body, in registration order
   std::vector<BodyState> _bodyStates;
-  SpatialHash _hash;
-  std::vector<std::uint64_t> _candidates;  // slot pairs (a << 32 | b)
+  SpatialHash _hash;  // box i is _states[_staticSources.size() + i]
+  std::vector<Candidate> _candidates;
   std::vector<Touch> _touches;
   std::vector<ActivePair> _active;  // touching pairs by key
   std::vector<ActivePair> _nextActive;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/math/vec.h"
 
@@ -59,5 +60,18 @@ struct WorldShape {
   // The radius of a sphere about `point` that holds the whole shape.
   [[nodiscard]] float EnclosingRadius(Vec3 point) const;
 };
+
+// The authored values a shape is built from besides the pose; a kind leaves unused ones at 0.
+struct ShapeFields {
+  Vec3 center;
+  Vec3 size;
+  float radius = 0;
+  float height = 0;
+  int direction = 0;
+
+  // Bit for bit, so a NaN field does not look changed on every step.
+  [[nodiscard]] bool Same(const ShapeFields& o) const { return std::memcmp(this, &o, sizeof(ShapeFields)) == 0; }
+};
+static_assert(sizeof(ShapeFields) == 9 * sizeof(float), "no padding, so Same compares values only");
 
 }  // namespace engine::physics

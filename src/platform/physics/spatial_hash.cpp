@@ -34,17 +34,47 @@ std::uint64_t SpatialHash::Key(int x, int y, int z) {
   return bits(x) << 42 | bits(y) << 21 | bits(z);
 }
 
-void SpatialHash::Insert(const Aabb& box, bool active) {
-  auto id = static_cast<std::uint32_t>(_boxes.size());
-  _boxes.push_back(box);
+SpatialHash::Range SpatialHash::RangeOf(const Aabb& box, bool active) const {
   Range r{{CellOf(box.min.x), CellOf(box.min.y), CellOf(box.min.z)},
           {CellOf(box.max.x), CellOf(box.max.y), CellOf(box.max.z)},
           false,
           active};
   long long cells = static_cast<long long>(r.hi.x - r.lo.x + 1) * (r.hi.y - r.lo.y + 1) * (r.hi.z - r.lo.z + 1);
   r.oversized = cells > kMaxCells;
+  return r;
+}
+
+void SpatialHash::Insert(const Aabb& box, bool active, float margin) {
+  auto id = static_cast<std::uint32_t>(_boxes.size());
+  _boxes.push_back(box);
+  const Vec3 grow{margin, margin, margin};
+  Range r = RangeOf({box.min - grow, box.max + grow}, active);
   _ranges.push_back(r);
   if (r.oversized) _oversized.push_back(id);
+}
+
+bool SpatialHash::TryMove(std::uint32_t i, const Aabb& box) {
+  // An oversized box is met by comparing it with every other, wherever it is.
+  const Range& old = _ranges[i];
+  if (!old.oversized) {
+    const Range r = RangeOf(box, old.active);
+    if (r.oversized || r.lo.x < old.lo.x || r.lo.y < old.lo.y || r.lo.z < old.lo.z || r.hi.x > old.hi.x ||
+        r.hi.y > old.hi.y || r.hi.z > old.hi.z)
+      return false;
+  }
+  _boxes[i] = box;
+  return true;
+}
+
+const SpatialHash::CellLists* SpatialHash::Find(int x, int y, int z) const {
+  if (_slots.empty()) return nullptr;
+  const std::uint64_t key = Key(x, y, z);
+  const std::size_t mask = _slots.size() - 1;
+  for (std::size_t slot = Hash(key);; slot = (slot + 1) & mask) {
+    const Slot& s = _slots[slot];
+    if (s.stamp != _stamp) return nullptr;
+    if (s.key == key) return &_lists[s.list];
+  }
 }
 
 void SpatialHash::Build() {

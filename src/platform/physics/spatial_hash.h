@@ -5,10 +5,14 @@
 //   are never even compared.
 // - A pair sharing several cells is only reported from the first cell they share (the lowest
 //   corner of the overlap of their cell ranges), so each pair comes exactly once.
+// - A box may be put in the cells of its bounds grown by a margin: the rule above holds for any
+//   cells that cover a box, so it can then move within them (TryMove) without a rebuild.
 // - A box covering more than kMaxCells cells (a ground, a big zone) is kept out of the grid and
 //   compared with every box, so one huge collider cannot fill thousands of cells every step.
-// - Rebuilt from scratch on every physics step; buffers keep their capacity, so a step at a steady
-//   collider count allocates nothing.
+// - Built from scratch (Reset, Insert, Build); buffers keep their capacity, so a rebuild at a
+//   steady box count allocates nothing. The physics world rebuilds one for the moving colliders on
+//   every step and keeps another, of static colliders only, until one of them changes; the two
+//   are paired cell by cell (ForEachPairWith), by the same first-shared-cell rule.
 // - Cell coordinates are packed exactly into the key (21 bits an axis, clamped), so two cells
 //   never share a key; the table is open addressing with linear probing and Fibonacci hashing.
 #include <algorithm>
@@ -25,8 +29,9 @@ class SpatialHash {
 
   // Forgets every box; `cellSize` is in world units.
   void Reset(float cellSize);
-  // Adds box number Count() (boxes are numbered 0, 1, 2... in order of insertion).
-  void Insert(const Aabb& box, bool active);
+  // Adds box number Count() (boxes are numbered 0, 1, 2... in order of insertion). It is put in
+  // the cells of the box grown by `margin` on every side, so TryMove can move it that far.
+  void Insert(const Aabb& box, bool active, float margin = 0);
   // Builds the cells once all boxes are in.
   void Build();
 
@@ -35,7 +40,17 @@ class SpatialHash {
   template <class F>
   void ForEachPair(F&& f) const;
 
+  // Calls f(i, j) once for every box i of this hash and j of `other` (built with the same cell
+  // size) whose bounds overlap, active or not, in no particular order.
+  template <class F>
+  void ForEachPairWith(const SpatialHash& other, F&& f) const;
+
+  // Gives box i new bounds if they keep to the cells it was put in (and so need no rebuild);
+  // false, with nothing changed, if they do not.
+  [[nodiscard]] bool TryMove(std::uint32_t i, const Aabb& box);
+
   [[nodiscard]] std::size_t Count() const { return _boxes.size(); }
+  [[nodiscard]] const Aabb& Box(std::uint32_t i) const { return _boxes[i]; }
 
  private:
   struct Cell {
@@ -61,6 +76,9 @@ class SpatialHash {
 
   [[nodiscard]] static std::uint64_t Key(int x, int y, int z);
   [[nodiscard]] int CellOf(float v) const;
+  [[nodiscard]] Range RangeOf(const Aabb& box, bool active) const;
+  // The occupied cell's lists, or null.
+  [[nodiscard]] const CellLists* Find(int x, int y, int z) const;
   // Fibonacci hashing: the top bits of the product depend on every bit of the key.
   [[nodiscard]] std::uint64_t Hash(std::uint64_t key) const { return (key * 0x9E3779B97F4A7C15ull) >> _shift; }
   // Reports a pair met in `cell` from the first cell the two share only.
@@ -112,6 +130,35 @@ void SpatialHash::ForEachPair(F&& f) const {
       if (_boxes[o].Overlaps(_boxes[j])) f(std::min(o, j), std::max(o, j));
     }
   }
+}
+
+template <class F>
+void SpatialHash::ForEachPairWith(const SpatialHash& other, F&& f) const {
+  // Cell by cell: one look-up in the other hash for each cell occupied here.
+  for (const CellLists& lists : _lists) {
+    const CellLists* there = other.Find(lists.cell.x, lists.cell.y, lists.cell.z);
+    if (!there) continue;
+    const Entry* here = _entries.data() + lists.begin;
+    const Entry* theirs = other._entries.data() + there->begin;
+    const std::uint32_t count = there->active + there->fixed;
+    for (std::uint32_t a = 0; a < lists.active + lists.fixed; ++a)
+      for (std::uint32_t b = 0; b < count; ++b) {
+        const Entry& e = here[a];
+        const Entry& o = theirs[b];
+        // Only from the first cell the two share, so boxes over several cells meet once.
+        if (lists.cell.x != std::max(e.lo.x, o.lo.x) || lists.cell.y != std::max(e.lo.y, o.lo.y) ||
+            lists.cell.z != std::max(e.lo.z, o.lo.z))
+          continue;
+        if (_boxes[e.id].Overlaps(other._boxes[o.id])) f(e.id, o.id);
+      }
+  }
+  // Oversized boxes meet every box of the other hash (two oversized ones from here).
+  for (std::uint32_t o : _oversized)
+    for (std::uint32_t j = 0; j < other._boxes.size(); ++j)
+      if (_boxes[o].Overlaps(other._boxes[j])) f(o, j);
+  for (std::uint32_t o : other._oversized)
+    for (std::uint32_t i = 0; i < _boxes.size(); ++i)
+      if (!_ranges[i].oversized && _boxes[i].Overlaps(other._boxes[o])) f(i, o);
 }
 
 }  // namespace engine::physics

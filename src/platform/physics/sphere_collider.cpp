@@ -12,6 +12,13 @@ WorldShape SphereCollider::ShapeFor(const Pose& pose) const {
   return WorldShape::Sphere(pose.Point(center), radius * scale);
 }
 
+ShapeFields SphereCollider::Fields() const {
+  ShapeFields f;
+  f.center = center;
+  f.radius = radius;
+  return f;
+}
+
 void SphereCollider::ReadFields(content::FieldReader& reader) {
   Collider::ReadFields(reader);
   reader.Float("radius", radius);

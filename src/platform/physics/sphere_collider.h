@@ -9,6 +9,7 @@ class SphereCollider : public Collider {
   float radius = 0.5f;
 
   [[nodiscard]] WorldShape ShapeFor(const Pose& pose) const override;
+  [[nodiscard]] ShapeFields Fields() const override;
   void ReadFields(content::FieldReader& reader) override;
 };
 

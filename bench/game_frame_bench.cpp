@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "composition/game_content.h"
 #include "frame/runner/ecs_startup.h"
 #include "frame/states/game_states.h"
 #include "peer_report.h"
@@ -20,13 +21,6 @@
 #include "platform/scene/engine.h"
 #include "platform/ui/ui_root.h"
 
-namespace engine::content {
-class ContentRegistry;
-}
-namespace mh {
-// Declared here, not through its header: the game's composition, where it lives, is on the move.
-void RegisterGameContent(engine::content::ContentRegistry& registry);
-}  // namespace mh
 
 namespace {
 

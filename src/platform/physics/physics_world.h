@@ -56,12 +56,7 @@
 #include "platform/physics/narrow_phase.h"
 #include "platform/physics/physics_settings.h"
 #include "platform/physics/spatial_hash.h"
-
-namespace engine {
-class Engine;
-class Component;
-class SceneObject;
-}  // namespace engine
+#include "platform/scene/scene_fwd.h"
 
 namespace engine::physics {
 

@@ -5,26 +5,15 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "platform/content/json_values.h"
+
 namespace mh {
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-[[noreturn]] void Wrong(const std::string& path, const char* expected) {
-  throw std::runtime_error((path.empty() ? std::string("the text") : path) + " is not " + expected);
-}
-
-int ReadInt(const Json& value, const std::string& path) {
-  if (!value.is_number_integer()) Wrong(path, "an integer");
-  if (value.is_number_unsigned()) {
-    if (value.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
-      Wrong(path, "a 32-bit integer");
-  } else {
-    const auto v = value.get<std::int64_t>();
-    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) Wrong(path, "a 32-bit integer");
-  }
-  return value.get<int>();
-}
+using engine::json::ReadInt;
+using engine::json::Wrong;
 
 void ReadIntField(const Json& root, const char* key, int& out) {
   auto it = root.find(key);

@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "platform/content/json_values.h"
+
 namespace mh::DataExtensions {
 namespace {
 
@@ -11,26 +13,13 @@ using Json = nlohmann::ordered_json;
 
 // A field that must be present with the right type is read through these; a wrong type throws
 // std::runtime_error naming the field, which the caller turns into its error text.
-[[noreturn]] void Wrong(const std::string& path, const char* expected) {
-  throw std::runtime_error((path.empty() ? std::string("the text") : path) + " is not " + expected);
-}
+using engine::json::ReadInt;
+using engine::json::Wrong;
 
 const Json* FieldOf(const Json& object, const char* key, const std::string& path) {
   if (!object.is_object()) Wrong(path, "an object");
   auto it = object.find(key);
   return it == object.end() ? nullptr : &*it;
-}
-
-int ReadInt(const Json& value, const std::string& path) {
-  if (!value.is_number_integer()) Wrong(path, "an integer");
-  if (value.is_number_unsigned()) {
-    if (value.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
-      Wrong(path, "a 32-bit integer");
-  } else {
-    const auto v = value.get<std::int64_t>();
-    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) Wrong(path, "a 32-bit integer");
-  }
-  return value.get<int>();
 }
 
 void ReadString(const Json& object, const char* key, const std::string& path, std::string& out) {

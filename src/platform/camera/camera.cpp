@@ -50,6 +50,16 @@ Mat4 Camera::ProjectionMatrix(float aspect) const {
   return p;
 }
 
+Mat4 Camera::ViewProjection(float aspect) const {
+  const std::uint32_t stamp = GetTransform().ChangeStamp();
+  CachedViewProjection& c = _cached;
+  if (!c.valid || c.stamp != stamp || c.aspect != aspect || c.fieldOfView != fieldOfView || c.nearClip != nearClip ||
+      c.farClip != farClip) {
+    c = {true, stamp, aspect, fieldOfView, nearClip, farClip, ProjectionMatrix(aspect) * ViewMatrix()};
+  }
+  return c.matrix;
+}
+
 Vec3 Camera::WorldToScreenPoint(Vec3 world, float width, float height) const {
   Mat4 vp = ViewProjection(width / height);
   float x = vp(0, 0) * world.x + vp(0, 1) * world.y + vp(0, 2) * world.z + vp(0, 3);

@@ -6,6 +6,7 @@
 //   the bottom left and y up, z being the distance in front of the camera (negative behind it).
 // - The main camera is the enabled camera that was enabled first; the rig moves its transform.
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "platform/math/vec.h"
@@ -34,7 +35,9 @@ class Camera : public Component {
 
   [[nodiscard]] Mat4 ViewMatrix() const;
   [[nodiscard]] Mat4 ProjectionMatrix(float aspect) const;
-  [[nodiscard]] Mat4 ViewProjection(float aspect) const { return ProjectionMatrix(aspect) * ViewMatrix(); }
+  // Kept from the last call while the transform, the aspect and the projection's fields are as
+  // they were: labels ask for it once each, many times a frame.
+  [[nodiscard]] Mat4 ViewProjection(float aspect) const;
   [[nodiscard]] Vec3 WorldToScreenPoint(Vec3 world, float width, float height) const;
   // Left, right, bottom, top, near, far.
   [[nodiscard]] std::array<Plane, 6> FrustumPlanes(float aspect) const;
@@ -42,6 +45,15 @@ class Camera : public Component {
  protected:
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  struct CachedViewProjection {
+    bool valid = false;
+    std::uint32_t stamp = 0;
+    float aspect = 0, fieldOfView = 0, nearClip = 0, farClip = 0;
+    Mat4 matrix;
+  };
+  mutable CachedViewProjection _cached;
 };
 
 // The enabled cameras of one engine, in the order they were enabled.

@@ -123,3 +123,38 @@ TEST_F(CameraTest, FrustumPlanesHoldWhatIsDrawnAndNothingElse) {
 }
 
 }  // namespace
+
+namespace {
+
+// The view-projection is kept between calls; every change that moves the picture must show at once.
+TEST_F(CameraTest, ScreenPointsFollowEveryChangeOfTheCameraAndItsParents) {
+  SceneObject& rig = engine.CreateObject("Rig");
+  Camera& camera = MakeCamera({0, 2, -10}, {10, 0, 0});
+  camera.GetTransform().SetParent(&rig.GetTransform(), false);
+  const Vec3 point{1, 0.5f, 3};
+  // What a camera made afresh at the same pose and fields would show.
+  auto fresh = [&](float width, float height) {
+    const Mat4 vp = camera.ProjectionMatrix(width / height) * camera.ViewMatrix();
+    auto row = [&](int r) { return vp(r, 0) * point.x + vp(r, 1) * point.y + vp(r, 2) * point.z + vp(r, 3); };
+    const float w = row(3);
+    return Vec3{(row(0) / w * 0.5f + 0.5f) * width, (row(1) / w * 0.5f + 0.5f) * height, 0};
+  };
+  auto expectFresh = [&](const char* after, float width = 540, float height = 960) {
+    const Vec3 seen = camera.WorldToScreenPoint(point, width, height);
+    const Vec3 expected = fresh(width, height);
+    EXPECT_NEAR(seen.x, expected.x, 1e-2f) << after;
+    EXPECT_NEAR(seen.y, expected.y, 1e-2f) << after;
+  };
+  const Vec3 before = camera.WorldToScreenPoint(point, 540, 960);
+  expectFresh("the first call");
+  rig.GetTransform().SetLocalPosition({2, 0, 0});
+  expectFresh("the parent moved");
+  EXPECT_NE(camera.WorldToScreenPoint(point, 540, 960).x, before.x);
+  camera.GetTransform().SetLocalRotation(Quat::Euler({10, 15, 0}));
+  expectFresh("the camera turned");
+  camera.fieldOfView = 40;
+  expectFresh("the field of view narrowed");
+  expectFresh("another aspect", 960, 540);
+}
+
+}  // namespace

@@ -15,6 +15,7 @@
 #include "economy/resources/resources_config.h"
 #include "economy/save_load/save_load_systems.h"
 #include "economy/transfer/transfer_systems.h"
+#include "npc/carriers/carrier_systems.h"
 #include "economy/unlocking/unlockables_config.h"
 #include "economy/upgrades/upgrades_config.h"
 #include "composition/game_content.h"
@@ -351,6 +352,8 @@ const std::map<std::string, ConstructionCheck> kConstructionChecks = {
     {"AnimateFlight", BuiltWith(&AnimateFlight::Config, kResources)},
     {"FinishFlight", BuiltWith(&FinishFlight::Config, kResources)},
     {"CollectResource", BuiltWith(&CollectResource::Config, kResources)},
+    {"CarrierScheduleResourceGathering",
+     BuiltWith(&CarrierScheduleResourceGathering::GetResourcesConfig, kResources)},
     // One path is one shared instance: the joystick, its panel and player movement read one switch.
     {"PlayerJoystickMovement", BuiltWith(&PlayerJoystickMovement::Config, kJoystick)},
     {"JoystickSystem", BuiltWith(&JoystickSystem::Config, kJoystick)},

@@ -32,7 +32,9 @@ using engine::ecs::Entity;
 
 class CarrierWorld : public economy_test::EconomyWorld {
  protected:
-  CarrierWorld() { PlayerProgress::PlayerData.FarmsLevels.Levels.assign(1, -1); }
+  explicit CarrierWorld(const std::string& upgrades = "[]") : EconomyWorld(0.5f, "[]", upgrades) {
+    PlayerProgress::PlayerData.FarmsLevels.Levels.assign(1, -1);
+  }
 
   Holder Carrier(const std::string& name, int capacity, Entity parent = Entity::Null(), engine::Vec3 at = {}) {
     Holder h = MakeHolder(HolderSetup(name).At(at).Capacity(capacity).Types({kIron, kGold, kStone}));

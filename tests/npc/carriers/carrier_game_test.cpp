@@ -2,6 +2,8 @@
 // where, when it dumps, and how the farm's deposit search aims a team.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "npc/carriers/carrier_world.h"
 
 namespace mh::carriers_test {
@@ -20,6 +22,8 @@ struct RarestCase {
   bool secondLocked;
   int expected;
 };
+
+void PrintTo(const RarestCase& c, std::ostream* os) { *os << c.name; }
 
 class RarestType : public CarrierWorld, public ::testing::WithParamInterface<RarestCase> {};
 

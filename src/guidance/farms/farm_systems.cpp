@@ -208,13 +208,14 @@ void CarriersMoveAnimating::Inject(engine::ecs::Injector& in) {
   _carriers = &in.Filter<CarrierVisual, Navigation>().End();
 }
 
+float CarriersMoveAnimating::MoveRatio(engine::Vec3 velocity) { return std::min(1.f, velocity.SqrLength()); }
+
 void CarriersMoveAnimating::Run() {
   for (Entity carrier : *_carriers) {
     CarrierVisualComponent* visual = _world->Get<CarrierVisual>(carrier).Component.Get();
     const engine::navigation::NavMeshAgent* agent = _world->Get<Navigation>(carrier).Agent.Get();
     if (!visual || !agent || !agent->Agent()) continue;
-    // The squared speed, as the animator was tuned for: every speed of 1 m/s or more runs fully.
-    visual->Move(std::min(1.f, agent->Agent()->Velocity().SqrLength()));
+    visual->Move(MoveRatio(agent->Agent()->Velocity()));
   }
 }
 

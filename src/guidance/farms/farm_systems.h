@@ -16,6 +16,7 @@
 #include "platform/ecs/injector.h"
 #include "platform/ecs/system.h"
 #include "platform/ecs/world.h"
+#include "platform/math/vec.h"
 
 namespace mh {
 
@@ -91,6 +92,10 @@ class CarriersMoveAnimating final : public engine::ecs::System {
  public:
   void Inject(engine::ecs::Injector& in) override;
   void Run() override;
+
+  // The walk animation's speed for an agent moving at `velocity`: its squared speed, at most 1,
+  // as the animator was tuned for (0.5 m/s walks at 0.25; 1 m/s or more runs fully).
+  [[nodiscard]] static float MoveRatio(engine::Vec3 velocity);
 
  private:
   engine::ecs::World* _world = nullptr;

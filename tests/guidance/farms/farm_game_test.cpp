@@ -2,8 +2,13 @@
 // panel, and a level load that sends the whole team again.
 #include <gtest/gtest.h>
 
+#include "economy/save_load/idle_game_save_loader.h"
+#include "economy/upgrades/upgrade_completed_signal.h"
+#include "economy/upgrades/upgrades_data.h"
 #include "frame/states/level_components.h"
+#include "guidance/farms/farm_systems.h"
 #include "npc/carriers/carrier_world.h"
+#include "platform/navigation/nav_mesh_agent.h"
 #include "platform/scene/scene_object.h"
 
 namespace mh::carriers_test {
@@ -11,7 +16,8 @@ namespace {
 
 class FarmWorld : public CarrierWorld {
  protected:
-  FarmWorld() : camps(engine.Assets().Load<CampsConfig>("config/camps_config.json")) {
+  explicit FarmWorld(const std::string& upgrades = "[]")
+      : CarrierWorld(upgrades), camps(engine.Assets().Load<CampsConfig>("config/camps_config.json")) {
     camps.FarmLevelsParameters = {{0, 1}, {50, 2}, {120, 2}};
     farm = Storage<EmployeesCanPutTag, ResourceStorageForPlayerTag>("farm", {kIron, kGold, 2});
     world.Add<BuildingId>(farm.entity).Id = 0;
@@ -124,5 +130,44 @@ TEST_F(FarmWorld, EachCarrierOfAFarmSavesItsCargoUnderItsOwnId) {
   EXPECT_EQ(ids[1], "arcade_idle_mechanic:inventory_id:farm_0_carrier_1");
 }
 
+// Ten percent a level of the carriers' speed.
+class FarmWithSpeedUpgrade : public FarmWorld {
+ protected:
+  FarmWithSpeedUpgrade()
+      : FarmWorld(R"([{"upgradeId": 5, "description": "Carrier speed", "valueIncreasePerLevel": 10,
+                      "pricesByLevel": [5]}])") {}
+};
+
+TEST_F(FarmWithSpeedUpgrade, ABoughtSpeedSpeedsUpTheCarriersByItsPercent) {
+  Open();
+  ASSERT_EQ(Carriers(), 1);
+  Entity carrier = Entity::Null();
+  for (Entity e : world.Filter<CarrierTag, Navigation>().End()) carrier = e;
+  const Navigation& navigation = world.Get<Navigation>(carrier);
+  engine::navigation::NavMeshAgent* agent = navigation.Agent.Get();
+  ASSERT_TRUE(agent && agent->Agent());
+  ASSERT_TRUE(IdleGameSaveLoader::SetUpgradeLevel(UpgradesData::CarrierSpeedUpgradeId, 1));
+  world.Add<UpgradeCompletedSignal>(world.NewEntity()) = {UpgradesData::CarrierSpeedUpgradeId, 1};
+  Frame();
+  EXPECT_FLOAT_EQ(agent->Agent()->speed, navigation.MaxSpeedWithoutUpgrades * 1.1f);
+}
+
 }  // namespace
 }  // namespace mh::carriers_test
+
+namespace mh {
+namespace {
+
+TEST(CarriersMoveAnimating, TheWalkAnimationFollowsTheSquaredSpeedUpToOne) {
+  struct Case {
+    engine::Vec3 velocity;
+    float ratio;
+  };
+  for (const Case& c : {Case{{0, 0, 0}, 0.f}, Case{{0.5f, 0, 0}, 0.25f}, Case{{0.3f, 0, 0.4f}, 0.25f},
+                        Case{{1, 0, 0}, 1.f}, Case{{0, 0, 2.5f}, 1.f}})
+    EXPECT_FLOAT_EQ(CarriersMoveAnimating::MoveRatio(c.velocity), c.ratio)
+        << c.velocity.x << ", " << c.velocity.z;
+}
+
+}  // namespace
+}  // namespace mh

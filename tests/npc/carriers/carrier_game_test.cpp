@@ -123,6 +123,51 @@ TEST_F(CarrierWorld, ADumpingCarrierWithoutACollectorKeepsItsTaskAndAsksEveryFra
   EXPECT_TRUE(TargetOf(carrier).IsNull()) << "a locked collector is none";
 }
 
+// --- Targets that become unusable --------------------------------------------------------------
+
+TEST_F(CarrierWorld, ALockedTargetIsForgottenAndTheTaskAsksForAnotherEveryFrame) {
+  Holder farm = Storage<EmployeesCanPutTag>("farm", {kIron});
+  Holder carrier = Carrier("carrier", 1, farm.entity);
+  carrier.inventory->AddResource(kIron, 1);
+  Frame();
+  Frame();
+  ASSERT_EQ(TargetOf(carrier), farm.entity);
+  world.Add<LockedTag>(farm.entity);
+  bool asked = false;
+  Frame([&] { asked = world.Has<CarrierSearchForStorageTargetSignal>(carrier.entity); });
+  EXPECT_TRUE(world.Has<CarrierHasStoringTask>(carrier.entity)) << "the task stays";
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(TargetOf(carrier), farm.entity) << "its parent storage is asked for again, locked or not";
+}
+
+TEST_F(CarrierWorld, AnEmptiedSourceOrAFilledStorageStartsANewSearch) {
+  Holder shelf = Storage<ResourceStorageForEmployeesTag>("shelf", {kIron});
+  shelf.inventory->AddResource(kIron, 1);
+  Holder counter = Storage<ResourceStorageForClientsTag>("counter", {kIron}, 1);
+  Holder gatherer = Carrier("gatherer", 4);
+  world.Add<CarrierHasGatherTask>(gatherer.entity).ResourceTypeId = kIron;
+  world.Add<MovementTarget>(gatherer.entity).TargetEntity = shelf.entity;
+  Holder storer = Carrier("storer", 1, counter.entity);
+  storer.inventory->AddResource(kIron, 1);
+  world.Add<CarrierHasStoringTask>(storer.entity).ResourceTypeId = kIron;
+  world.Add<MovementTarget>(storer.entity).TargetEntity = counter.entity;
+  bool gatherAsked = true, storeAsked = true;
+  Frame([&] {
+    gatherAsked = world.Has<CarrierSearchForGatherTargetSignal>(gatherer.entity);
+    storeAsked = world.Has<CarrierSearchForStorageTargetSignal>(storer.entity);
+  });
+  EXPECT_FALSE(gatherAsked) << "the source still holds a unit";
+  EXPECT_FALSE(storeAsked) << "the storage still has room";
+  shelf.inventory->AddResource(kIron, -1);
+  counter.inventory->AddResource(kIron, 1);
+  Frame([&] {
+    gatherAsked = world.Has<CarrierSearchForGatherTargetSignal>(gatherer.entity);
+    storeAsked = world.Has<CarrierSearchForStorageTargetSignal>(storer.entity);
+  });
+  EXPECT_TRUE(gatherAsked) << "its source ran dry";
+  EXPECT_TRUE(storeAsked) << "its storage is full";
+}
+
 // --- The farm's deposit search ------------------------------------------------------------------
 
 TEST_F(CarrierWorld, OfTwoDepositsAtEqualDistanceTheLaterInFilterOrderIsChosen) {

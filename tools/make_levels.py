@@ -414,6 +414,93 @@ def add_safe_zones(objects, camp):
         objects.append(obj(f"{zid}_spawn", "SafeZoneSpawnPoint", zid, (spawn[0], 0, spawn[1]), []))
 
 
+# The farm's house stands east of its pad, so the pad is open ground: the carriers start on it and
+# the player takes the farm's stock standing there. A small field of iron and gold lies south of
+# it (metres from the camp's middle), where its carriers mine.
+FARM_HOUSE = (4.5, 0, 0)
+FARM_FIELD = (("iron", (-5, -9)), ("iron", (2, -11)), ("iron", (8, -9)), ("gold", (-6, -3)), ("gold", (10, -3)))
+# What the farm keeps: every kind its carriers can mine, with room for a few loads.
+FARM_STORABLE = [0, 1, 2]
+FARM_CAPACITY = 60
+FARM_PILES = ((-1.8, -1.8), (1.8, -1.8), (-1.8, 1.8), (1.8, 1.8))
+FARM_WORKER_ICONS = 3
+
+
+def add_farm_field(objects, root, camp, deposit_scale):
+    farm = next(o for o in objects if o["id"] == "farm_0")
+    solid = next(c for c in farm["components"] if c["type"] == "BoxCollider" and not c.get("isTrigger"))
+    house = next(c for c in farm["components"] if c["type"] == "MeshRenderer" and c["mesh"] == "box")
+    farm["components"].remove(solid)
+    farm["components"].remove(house)
+    farm["layer"] = "Zone"
+    objects.append(obj("farmhouse_0", "FarmHouse0", "farm_0", FARM_HOUSE,
+                       [{"type": "BoxCollider", "center": [0, 1, 0], "size": [3, 2, 3]},
+                        mesh("box", [3, 2, 3], [0.36, 0.42, 0.24], "stone", center=[0, 1, 0])], layer="Building"))
+    for i, (kind, (x, z)) in enumerate(FARM_FIELD):
+        radius = round(deposit_scale * {"iron": 0.9, "gold": 1.0}[kind], 2)
+        at = (camp[0] + FARM[0] + x, 0, camp[1] + FARM[2] + z)
+        objects.append(obj(f"{kind}_farm_{i}", f"{kind.capitalize()}FarmDeposit{i}", root, at,
+                           [view(),
+                            {"type": "SphereCollider", "center": [0, radius, 0], "radius": radius},
+                            mesh("rock", [2 * radius, 1.6 * radius, 2 * radius], DEPOSIT_COLORS[kind],
+                                 ORE_MATERIALS.get(kind, "stone"), center=[0, 0.8 * radius, 0], variant=i % 4)],
+                           rotation=[0, 30 * i, 0], layer="Deposit"))
+
+
+def add_farm_workings(objects):
+    # The farm is a storage its carriers put into and the player takes from, standing on its pad;
+    # its panel over the house shows its level, its workers and the price of the next level.
+    farm = next(o for o in objects if o["id"] == "farm_0")
+    piles = []
+    for j, (x, z) in enumerate(FARM_PILES):
+        objects.append(obj(f"farm_0_pile_{j}", f"FarmPile{j}", "farm_0", (x, 0.15, z), []))
+        piles.append({"ref": f"farm_0_pile_{j}"})
+    canvas, panel = "farm_0_panel_canvas", "farm_0_panel"
+    farm["components"] += [
+        {"type": "InventoryComponent", "fixedInventoryId": "farm_0", "resourceTypeIdsOfWhatInventoryCanStore": FARM_STORABLE,
+         "maxInventoryCapacityWithoutUpgrades": FARM_CAPACITY,
+         "resourcesConfig": {"asset": "config/resources_config.json"}, "shouldSaveInventory": True},
+        {"type": "StackResourceStorage"},
+        {"type": "PileResourceStorageVisualizationComponent", "piles": piles, "itemsOnPileYOffset": 0.24},
+        {"type": "EmployeeCanPutTagComponent"},
+        {"type": "ResourceStorageForPlayerComponent"},
+        {"type": "FarmComponent"},
+        {"type": "FarmVisualComponent", "_upgradeButton": {"ref": f"{panel}_button/Button"},
+         "_upgradeCost": {"ref": f"{panel}_cost/Text"}, "_levelText": {"ref": f"{panel}/Text"},
+         "_carrierIcons": [{"ref": f"{panel}_icon_{i}/Image"} for i in range(FARM_WORKER_ICONS)],
+         "_inactiveCarrierIcon": "", "_activeCarrierIcon": "",
+         "_inactiveCarrierColor": [0.25, 0.24, 0.22, 0.9], "_activeCarrierColor": [0.95, 0.8, 0.45, 1]}]
+    element = next(c for c in farm["components"] if c["type"] == "InteractiveZoneTemplate")
+    element["_components"] += [{"ref": f"farm_0/{t}"} for t in (
+        "InventoryComponent", "StackResourceStorage", "PileResourceStorageVisualizationComponent",
+        "EmployeeCanPutTagComponent", "ResourceStorageForPlayerComponent", "FarmComponent", "FarmVisualComponent")]
+    objects.append(obj(canvas, "FarmPanelCanvas", "farm_0", (0, 0, 0),
+                       [{"type": "Canvas", "referenceResolution": [540, 960], "matchWidthOrHeight": 0.5,
+                         "sortingOrder": -2},
+                        {"type": "RectTransform"},
+                        {"type": "WorldPointLabel", "_label": {"ref": f"{panel}/Text"},
+                         "_offset": [FARM_HOUSE[0], 2.8, 0]}]))
+    objects.append(obj(panel, "FarmPanel", canvas, (0, 0, 0),
+                       [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0.5, 0.5],
+                         "sizeDelta": [150, 30]},
+                        {"type": "Text", "text": "Farm", "fontSize": 24, "alignment": 4,
+                         "color": [0.92, 0.88, 0.78], "raycastTarget": False}]))
+    for i in range(FARM_WORKER_ICONS):
+        objects.append(obj(f"{panel}_icon_{i}", f"FarmWorkerIcon{i}", panel, (0, 0, 0),
+                           [{"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 1],
+                             "anchoredPosition": [(i - (FARM_WORKER_ICONS - 1) / 2) * 26, -4], "sizeDelta": [20, 20]},
+                            {"type": "Image", "color": [0.25, 0.24, 0.22, 0.9], "raycastTarget": False}]))
+    objects.append(obj(f"{panel}_button", "FarmUpgradeButton", panel, (0, 0, 0),
+                       [{"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 1],
+                         "anchoredPosition": [0, -30], "sizeDelta": [96, 34]},
+                        {"type": "Image", "color": [0.2, 0.45, 0.2, 0.95]},
+                        {"type": "Button"}]))
+    objects.append(obj(f"{panel}_cost", "FarmUpgradeCost", f"{panel}_button", (0, 0, 0),
+                       [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1]},
+                        {"type": "Text", "text": "", "fontSize": 22, "alignment": 4,
+                         "color": [1.0, 0.86, 0.45], "raycastTarget": False}]))
+
+
 # The gate's planks, from the top: each third of its health lost takes one row away; the posts
 # and the sill stay to the end.
 GATE_PLANK_ROWS = ((2.3, 2.9), (1.5, 2.1), (0.6, 1.3))
@@ -569,6 +656,7 @@ def level(number, seed, lamp_color, deposit_scale, path_sway, unlockable_id):
         x = path_sway * math.sin(t * math.pi * 2) * (1 - t)
         objects.append(obj(f"waypoint_{i}", f"Waypoint{i}", "enemy_path", (x, 0, z), []))
     add_unlockable_quarry(objects, root, unlockable_id, deposit_scale)
+    add_farm_field(objects, root, camp, deposit_scale)
     add_safe_zones(objects, camp)
     add_interactive_zones(objects)
     add_zone_labels(objects)
@@ -578,6 +666,7 @@ def level(number, seed, lamp_color, deposit_scale, path_sway, unlockable_id):
     add_navigation_and_player(objects, root, camp)
     add_mining(objects)
     add_camp_rules(objects)
+    add_farm_workings(objects)
     return {"objects": objects}
 
 

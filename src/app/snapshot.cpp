@@ -31,6 +31,11 @@
 #include "platform/camera/virtual_camera.h"
 #include "platform/scene/engine.h"
 #include "frame/states/level_components.h"
+#include "guidance/farms/farm_components.h"
+#include "guidance/farms/farm_scene_components.h"
+#include "npc/carriers/carrier_components.h"
+#include "platform/ui/button.h"
+#include "platform/ui/ui_root.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "screens/levels/progression_info.h"
@@ -142,6 +147,69 @@ void AddCampFields(nlohmann::ordered_json& out, engine::ecs::World& world) {
   }
 }
 
+// What a counter map shows: amount by resource id, in the order first gained.
+nlohmann::ordered_json Counters(const InventoryComponent& inventory) {
+  nlohmann::ordered_json counters = nlohmann::ordered_json::object();
+  for (const auto& [type, amount] : inventory.GetResources()) counters[std::to_string(type)] = amount;
+  return counters;
+}
+
+const char* CarrierState(engine::ecs::World& world, engine::ecs::Entity e) {
+  if (world.Has<CarrierHasStoringTask>(e)) return "Storing";
+  if (world.Has<CarrierHasGarbageDumpingTask>(e)) return "Dumping";
+  if (world.Has<CarrierHasGatherTask>(e)) return "Gathering";
+  return "Idle";
+}
+
+// The farms: the saved level of each farm id (-1 closed), each farm's stock, each carrier (where
+// it stands, its task, what it carries, its farm's id) and each farm's panel as shown (its button
+// with the point to tap it at, in pixels of the screen from the top left).
+void AddFarmFields(nlohmann::ordered_json& out, engine::Engine& engine, engine::ecs::World& world) {
+  nlohmann::ordered_json levels = nlohmann::ordered_json::array();
+  for (int level : PlayerProgress::PlayerData.FarmsLevels.Levels) levels.push_back(level);
+  out["farms"] = levels;
+  nlohmann::ordered_json stocks = nlohmann::ordered_json::array();
+  nlohmann::ordered_json panels = nlohmann::ordered_json::array();
+  const float screenHeight = engine.Extension<engine::ui::UiRoot>().ScreenSize().y;
+  for (engine::ecs::Entity e : world.Filter<FarmTag, BuildingId>().End()) {
+    const int id = world.Get<BuildingId>(e).Id;
+    if (const InventoryComponent* inventory = InventoryOf(world, e))
+      stocks.push_back({{"farm", id}, {"counters", Counters(*inventory)}});
+    const FarmVisual* visual = world.TryGet<FarmVisual>(e);
+    const FarmVisualComponent* panel = visual ? visual->Component.Get() : nullptr;
+    if (!panel) continue;
+    nlohmann::ordered_json entry = {{"farm", id},
+                                    {"opened", world.Has<OpenedBuildingTag>(e)},
+                                    {"level", panel->_levelText ? panel->_levelText->text : ""},
+                                    {"workers", panel->ActiveIcons()},
+                                    {"buttonShown", panel->ButtonShown()},
+                                    {"interactable", panel->ButtonInteractable()},
+                                    {"cost", panel->_upgradeCost ? panel->_upgradeCost->text : ""}};
+    if (const engine::ui::Button* button = panel->_upgradeButton.Get())
+      if (const auto* image = button->Owner().GetComponent<engine::ui::Image>()) {
+        const engine::ui::Vec2 centre = image->ScreenRect().Center();
+        entry["button"] = {Thousandths(centre.x), Thousandths(screenHeight - centre.y)};
+      }
+    panels.push_back(entry);
+  }
+  out["farmInventories"] = stocks;
+  out["farmPanels"] = panels;
+  nlohmann::ordered_json carriers = nlohmann::ordered_json::array();
+  for (engine::ecs::Entity e : world.Filter<CarrierTag, SceneView>().End()) {
+    const SceneView& view = world.Get<SceneView>(e);
+    if (!view.SceneObject) continue;
+    const InventoryComponent* inventory = InventoryOf(world, e);
+    const CarrierParentStorage* parent = world.TryGet<CarrierParentStorage>(e);
+    const BuildingId* farm =
+        parent && world.IsAlive(parent->StorageEntity) ? world.TryGet<BuildingId>(parent->StorageEntity) : nullptr;
+    carriers.push_back({{"position", Position(view.SceneObject->GetTransform().Position())},
+                        {"state", CarrierState(world, e)},
+                        {"inventory", inventory ? Counters(*inventory) : nlohmann::ordered_json::object()},
+                        {"farm", farm ? nlohmann::ordered_json(farm->Id) : nlohmann::ordered_json()}});
+  }
+  out["carriers"] = carriers;
+}
+
 }  // namespace
 
 std::string BuildSnapshot(engine::Engine& engine) {
@@ -211,6 +279,7 @@ std::string BuildSnapshot(engine::Engine& engine) {
     AddStorages(out, world);
     AddUnlockables(out, world);
     AddCampFields(out, world);
+    AddFarmFields(out, engine, world);
   }
   // Where the main camera stands and which virtual camera drives it.
   if (engine::camera::CameraBrain* brain = engine::camera::CameraBrain::Of(engine)) {

@@ -7,7 +7,9 @@
 #include "defence/mining/mining_content.h"
 #include "defence/player/player_content.h"
 #include "economy/providers/economy_content.h"
+#include "guidance/farms/farms_content.h"
 #include "frame/frame_content.h"
+#include "npc/carriers/carriers_content.h"
 #include "npc/navigation/npc_navigation_content.h"
 #include "platform/content/registry.h"
 #include "screens/hud/hud_content.h"
@@ -23,12 +25,14 @@ void RegisterGameContent(engine::content::ContentRegistry& registry) {
   RegisterScreenContent(registry);
   RegisterServicesContent(registry);
   RegisterNpcNavigationContent(registry);
+  RegisterCarriersContent(registry);
   RegisterEconomyContent(registry);
   RegisterDefenceConfigContent(registry);
   RegisterHealthContent(registry);
   RegisterMiningContent(registry);
   RegisterCampContent(registry);
   RegisterDefencePlayerContent(registry);
+  RegisterFarmsContent(registry);
   RegisterHudContent(registry);
   RegisterLevelListContent(registry);
   registry.RegisterAsset<MurkholdProvider>("MurkholdProvider");

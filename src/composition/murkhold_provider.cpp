@@ -19,6 +19,8 @@
 #include "frame/containers/mono_container.h"
 #include "frame/lifetime/timed_destruction_systems.h"
 #include "frame/states/game_states.h"
+#include "guidance/farms/farm_components.h"
+#include "guidance/farms/farm_systems.h"
 #include "composition/state_systems.h"
 #include "platform/content/field_reader.h"
 
@@ -48,6 +50,10 @@ std::unique_ptr<engine::ecs::SystemCollection> MurkholdProvider::GetSystems(engi
   systems->Add<SafeZoneIncreasing>();                   // 6
   systems->Add<SafeZoneEnterExitProcessing>();          // 7
   systems->Add<InteractiveZoneInSafeZoneProcessing>();  // 8
+  systems->Add<FarmsLoadProcessing>();                  // 9
+  systems->Add<FarmSafeZoneTracking>();                 // 10
+  systems->Add<FarmUpgradesProcessing>();               // 11
+  systems->Add<FarmSpawnCarriers>();                    // 12
   systems->Add<LoadMineables>();                 // 23
   systems->Add<MiningTimersProcessing>();        // 24
   systems->Add<FindClosestMineableResource>();   // 25
@@ -56,6 +62,7 @@ std::unique_ptr<engine::ecs::SystemCollection> MurkholdProvider::GetSystems(engi
   systems->Add<UpdateMineable>();                // 28
   systems->Add<MineablesRespawning>();           // 29
   systems->Add<CollectResourceFromGround>();     // 30
+  systems->Add<CarrierFindClosestMineable>();    // 31
   systems->Add<GateHealthUpdating>();           // 33
   systems->Add<HealthChangeProcessing>();       // 34
   systems->Add<HealthRestoreLockProcessing>();  // 35
@@ -73,7 +80,9 @@ std::unique_ptr<engine::ecs::SystemCollection> MurkholdProvider::GetSystems(engi
   systems->Add<OnRoundFailedEnter>();     // 65
   systems->Add<TimedDestructorSystem>();  // 66
   systems->Add<PlayerMoveAnimating>();    // 67
+  systems->Add<CarriersMoveAnimating>();  // 68
   systems->Add<GatePointerTracking>();        // 75
+  systems->Add<FarmUIUpdating>();             // 76
   systems->Add<PlayerInventoryUIUpdating>();  // 77
   systems->Add<UpdateUpgradeButtonViews>();   // 79
   systems->Add<GameSaveProcessing>();         // 80
@@ -84,6 +93,7 @@ std::unique_ptr<engine::ecs::SystemCollection> MurkholdProvider::GetSystems(engi
   endFrame.DelHere<ChangeHealthSignal>();
   endFrame.DelHere<SaveGameSignal>();
   endFrame.DelHere<GiveRewardsSignal>().DelHere<PlayerLightUpdatedSignal>().DelHere<ChangePlayerSpeedSignal>();
+  endFrame.DelHere<FarmUpgradedSignal>().DelHere<UpgradeFarmSignal>();
   endFrame.DelHere<IncreasedSafeZoneSignal>().DelHere<InSafeZoneUpdatedSignal>().DelHere<BuildingUpgradedSignal>();
   return systems;
 }

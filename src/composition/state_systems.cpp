@@ -7,6 +7,8 @@
 #include "economy/player/toggle_joystick_signal.h"
 #include "frame/containers/mono_container.h"
 #include "frame/states/level_components.h"
+#include "guidance/farms/farm_components.h"
+#include "npc/carriers/carrier_components.h"
 #include "screens/hud/fade.h"
 #include "screens/levels/progression_info.h"
 #include "screens/ui_core/screen_components.h"
@@ -101,6 +103,8 @@ void OnGamePlayStateEnter::Run() {
 void OnRoundCompletedEnter::Inject(engine::ecs::Injector& in) {
   StateEnterSystem::Inject(in);
   _playerInventories = &in.Filter<PlayerInteractorTag, ResourceInventory>().End();
+  _farmInventories = &in.Filter<FarmTag, ResourceInventory>().End();
+  _carrierInventories = &in.Filter<CarrierTag, ResourceInventory>().End();
   _openedBuildings = &in.Filter<OpenedBuildingTag>().End();
   in.Service(_wallets);
 }
@@ -115,13 +119,14 @@ void OnRoundCompletedEnter::Run() {
   for (engine::ecs::Entity building : *_openedBuildings) _world->Del<OpenedBuildingTag>(building);
   // Resets the stored inventories and upgrades and asks the economy to save.
   ResetIdleGameForNextRound(*_world);
-  for (engine::ecs::Entity player : *_playerInventories) {
-    InventoryComponent* inventory = _world->Get<ResourceInventory>(player).InventoryComponent.Get();
-    if (!inventory) continue;
-    for (int type : inventory->resourceTypeIdsOfWhatInventoryCanStore)
-      inventory->AddResource(type, -inventory->ResourceAmountOfType(type));
-    EmptyVisibleStack(*_world, player, *inventory);
-  }
+  for (engine::ecs::Filter* holders : {_playerInventories, _farmInventories, _carrierInventories})
+    for (engine::ecs::Entity holder : *holders) {
+      InventoryComponent* inventory = _world->Get<ResourceInventory>(holder).InventoryComponent.Get();
+      if (!inventory) continue;
+      for (int type : inventory->resourceTypeIdsOfWhatInventoryCanStore)
+        inventory->AddResource(type, -inventory->ResourceAmountOfType(type));
+      EmptyVisibleStack(*_world, holder, *inventory);
+    }
   // The reward moved in above is therefore gone too: a completed round leaves no money.
   if (_wallets) {
     _wallets->Player().SetAmount(0);

@@ -72,7 +72,8 @@ class OnGamePlayStateEnter : public StateEnterSystem<GamePlayState> {
 
 // Round completed: its screen, and the level number one higher and stored.
 // Round completed: its screen, the next level number, and a fresh economy for the next round
-// (stored inventories and upgrades reset, the player's stack emptied, the player's money gone).
+// (stored inventories and upgrades reset, the player's stack, the farms' stock and their carriers'
+// cargo emptied, the player's money gone).
 class OnRoundCompletedEnter : public StateEnterSystem<RoundCompletedState> {
  public:
   void Inject(engine::ecs::Injector& in) override;
@@ -80,6 +81,8 @@ class OnRoundCompletedEnter : public StateEnterSystem<RoundCompletedState> {
 
  private:
   engine::ecs::Filter* _playerInventories = nullptr;
+  engine::ecs::Filter* _farmInventories = nullptr;  // the farms' stock and their carriers' cargo
+  engine::ecs::Filter* _carrierInventories = nullptr;
   engine::ecs::Filter* _openedBuildings = nullptr;
   WalletsFacade* _wallets = nullptr;
 };

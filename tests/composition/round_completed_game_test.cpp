@@ -1,5 +1,5 @@
 // A completed round in the real game: the next level number is stored, and the economy starts
-// over: the player's stack is emptied, its money is gone, and the stored upgrades are reset.
+// over: the player's stack and the farm's stock are emptied, its money is gone, and the stored upgrades are reset.
 #include <gtest/gtest.h>
 
 #include "defence/camp/camp_components.h"
@@ -7,6 +7,7 @@
 #include "defence/progress/player_progress.h"
 
 #include "economy/resources/interactor_tags.h"
+#include "guidance/farms/farm_components.h"
 #include "economy/resources/inventory.h"
 #include "economy/resources/resource_storage.h"
 #include "economy/resources/resource_unit.h"
@@ -62,11 +63,17 @@ TEST_F(RoundCompletedGame, TheEconomyStartsOverAndTheNextLevelIsStored) {
   game.Frames(2);  // the spawned level's safe zones open
   PlayerProgress::PlayerData.CurrentWave = 3;
   PlayerProgress::PlayerData.TurretsLevels.SetLevel(1, 2);
+  PlayerProgress::PlayerData.FarmsLevels.SetLevel(0, 1);
   const std::size_t zones = PlayerProgress::PlayerData.SafeZonesLevels.Levels.size();
   ASSERT_GT(zones, 1u);
   ASSERT_EQ(PlayerProgress::PlayerData.SafeZonesLevels.GetLevel(0), 0) << "the camp's zone is open from the start";
   engine::ecs::World& world = *game.Runner()->World();
   ASSERT_FALSE(world.Filter<OpenedBuildingTag>().End().Empty());
+  InventoryComponent* farm = nullptr;
+  for (engine::ecs::Entity e : world.Filter<FarmTag, ResourceInventory>().End())
+    farm = world.Get<ResourceInventory>(e).InventoryComponent.Get();
+  ASSERT_NE(farm, nullptr);
+  farm->AddResource(0, 3);
 
   StateFactory::CreateState<RoundCompletedState>(world);
   game.Frames(1);
@@ -86,6 +93,8 @@ TEST_F(RoundCompletedGame, TheEconomyStartsOverAndTheNextLevelIsStored) {
   EXPECT_EQ(progress->CurrentWave, 0);
   EXPECT_EQ(progress->SafeZonesLevels.Levels, std::vector<int>(zones, -1)) << "reset, lengths kept";
   EXPECT_EQ(progress->TurretsLevels.GetLevel(1), -1);
+  EXPECT_EQ(progress->FarmsLevels.GetLevel(0), -1) << "the farm closes";
+  EXPECT_EQ(farm->ResourcesAmount(), 0) << "and its stock is gone";
 }
 
 // The stack a player sees on the back leaves with the counters: units loaded from the save were made

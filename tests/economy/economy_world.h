@@ -155,7 +155,11 @@ class GameFrameWorld : public ::testing::Test {
     for (const char* path : {"config/providers/arcade_idle_mechanic.json", "config/providers/murkhold.json",
                              "config/providers/currency.json", "config/providers/late_arcade_idle_mechanic.json",
                              "config/game_config.json", "config/camps_config.json", "config/joystick_config.json",
-                             "config/currency_installer.json"})
+                             "config/currency_installer.json",
+                             // the farms' carrier, which the camp's configuration names
+                             "templates/carrier.json", "config/navigation/carrier_navigation.json",
+                             "animation/carrier_controller.json", "animation/player_mine_swing.json",
+                             "materials/player.json"})
       CopyFromRepository(path);
     config = &engine.Assets().Load<ResourcesConfig>("config/resources_config.json");
 

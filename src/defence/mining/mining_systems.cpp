@@ -21,6 +21,7 @@
 #include "platform/log/log.h"
 #include "platform/scene/transform.h"
 #include "frame/states/level_components.h"
+#include "npc/carriers/carrier_components.h"
 
 namespace mh {
 namespace {
@@ -136,6 +137,7 @@ void CanselMiningTargetProcessing::Inject(engine::ecs::Injector& in) {
   in.Required(_config);
   _miners = &in.Filter<Mining, SceneView>().End();
   _deadPlayers = &in.Filter<PlayerInteractorTag, Mining, PlayerRespawnTag>().End();
+  _carriers = &in.Filter<CarrierTag, Mining, ResourceInventory>().End();
 }
 
 void CanselMiningTargetProcessing::Run() {
@@ -153,7 +155,9 @@ void CanselMiningTargetProcessing::Run() {
     if (!keep) _world->Del<Mining>(miner);
   }
   for (Entity player : *_deadPlayers) _world->Del<Mining>(player);
-  // The carriers' full inventories end mining once carriers exist.
+  for (Entity carrier : *_carriers)
+    if (const InventoryComponent* inventory = InventoryOf(*_world, carrier); inventory && !inventory->HasFreeSpace(1))
+      _world->Del<Mining>(carrier);
 }
 
 // --- Swings and hits --------------------------------------------------------------------------

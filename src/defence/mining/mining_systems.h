@@ -11,7 +11,8 @@
 // - A unit picked up from the ground is counted, stacked and given a cell at once, exactly as a
 //   transferred unit, so that the collector can pay it on; it no longer lies on the ground, and
 //   it stops belonging to its collector's arrivals when it has landed.
-// - A dead player (PlayerRespawnTag) neither takes a target, nor keeps one, nor picks up.
+// - A dead player (PlayerRespawnTag) neither takes a target, nor keeps one, nor picks up; a
+//   carrier with a full inventory keeps no target.
 #include "frame/runner/time_service.h"
 #include "platform/ecs/injector.h"
 #include "platform/ecs/system.h"
@@ -68,6 +69,7 @@ class CanselMiningTargetProcessing : public engine::ecs::System {
   ResourcesConfig* _config = nullptr;
   engine::ecs::Filter* _miners = nullptr;
   engine::ecs::Filter* _deadPlayers = nullptr;
+  engine::ecs::Filter* _carriers = nullptr;
 };
 
 class MiningProcessing : public engine::ecs::System {

@@ -19,6 +19,8 @@
 #include "economy/player/player_joystick_movement.h"
 #include "economy/player/toggle_joystick_processing.h"
 #include "economy/player/toggle_joystick_signal.h"
+#include "npc/carriers/carrier_components.h"
+#include "npc/carriers/carrier_systems.h"
 #include "npc/navigation/navigation_components.h"
 #include "npc/navigation/set_movement_target.h"
 #include "services/input/joystick_config.h"
@@ -80,10 +82,25 @@ std::unique_ptr<engine::ecs::SystemCollection> ArcadeIdleMechanicProvider::GetSy
   systems->Add<CheckUpgradesStoreClose>();                      // 29
   systems->Add<CloseUpgradesStore>();                           // 30
   systems->Add<MakeUpgrades>();                                 // 31
+  systems->Add<UpdateSpeedOfUpgradedCarrier>();                 // 32
+  systems->Add<CarrierScheduleGarbageDumping>();                // 49
+  systems->Add<CarrierScheduleResourceGathering>(resources);    // 50
+  systems->Add<CarrierScheduleResourceStoring>();               // 51
+  systems->Add<CarrierForgetLockedTarget>();                    // 52
+  systems->Add<CarrierTryToFindTargetRepeatedly>();             // 53
+  systems->Add<CarrierTargetedGatheringStorageBecameEmpty>();   // 54
+  systems->Add<CarrierTargetedStoringStorageBecameFull>();      // 55
+  systems->Add<CarrierFinishGatherStep>();                      // 56
+  systems->Add<CarrierFinishStoringStep>();                     // 57
+  systems->Add<CarrierFinishGarbageDumpingStep>();              // 58
+  systems->Add<CarrierSearchForStoringTarget>();                // 59
+  systems->Add<CarrierSearchForGarbageDumpingTarget>();         // 60
   systems->Add<SetMovementTarget>();                            // 61
   // Each movement request is applied once: the late collection's SetMovementTarget, which runs later
   // in the same frame, must not apply it a second time (that would count a target's clients twice).
   systems->DelHere<SetMovementTargetSignal>();
+  systems->Add<MoveCarrierToTarget>();  // 63
+  systems->Add<SpawnCarriers>();        // 65
   systems->Add<SaveIdleGame>();  // 66
   endFrame.DelHere<ToggleJoystickSignal>();
   endFrame.DelHere<TriggerExit>();
@@ -96,6 +113,9 @@ std::unique_ptr<engine::ecs::SystemCollection> ArcadeIdleMechanicProvider::GetSy
       .DelHere<LostResourceSignal>()
       .DelHere<InventoryUpdateSignal>()
       .DelHere<TransferResourceSignal>();
+  endFrame.DelHere<CarrierSearchForGatherTargetSignal>()
+      .DelHere<CarrierSearchForStorageTargetSignal>()
+      .DelHere<CarrierSearchForGarbageDumpingTargetSignal>();
   endFrame.DelHere<MakeUpgradeSignal>()
       .DelHere<UpgradeCompletedSignal>()
       .DelHere<OpenedShopSignal>()

@@ -47,7 +47,13 @@ TEST_F(CommittedConfigTest, GameConfigLoadsWithALightThatShrinksAndComesBack) {
 TEST_F(CommittedConfigTest, CampsConfigLoadsAPlayableCamp) {
   const auto& camp = engine.Assets().Load<CampsConfig>(kCampsConfig);
   EXPECT_GT(camp.BaseHealth, 0.f);
-  EXPECT_FALSE(camp.CarrierTemplate) << "farms and carriers come later";
+  EXPECT_TRUE(camp.CarrierTemplate) << "farms send carriers";
+  // Opening gives one carrier, each of the two bought levels one more, at rising prices.
+  ASSERT_EQ(camp.FarmLevelsParameters.size(), 3u);
+  for (std::size_t level = 0; level < 3; ++level)
+    EXPECT_EQ(camp.FarmLevelsParameters[level].WorkersAmount, static_cast<int>(level) + 1) << "level " << level;
+  EXPECT_GT(camp.FarmLevelsParameters[1].MoneyAmount, 0);
+  EXPECT_GT(camp.FarmLevelsParameters[2].MoneyAmount, camp.FarmLevelsParameters[1].MoneyAmount);
 
   // A full gate shows the first stage, a destroyed one the last.
   ASSERT_FALSE(camp.DestructionStagesPercents.empty());
@@ -150,6 +156,7 @@ TEST_P(BadConfigTest, FailsAtLoadNamingFileAndPath) {
     document[pointer] = *c.value;
   else
     document[pointer.parent_pointer()].erase(pointer.back());
+  if (document.contains("CarrierTemplate")) document["CarrierTemplate"] = nullptr;  // another file
 
   testsupport::TempAssets assets;
   assets.Write(c.file, document.dump(2));
@@ -187,6 +194,7 @@ TEST(CampsConfigAccepts, ValuesTheRulesGiveAMeaning) {
                                          {"a turret priced in money", price, 3}}) {
     SCOPED_TRACE(c.name);
     json camp = ReadCommitted(kCampsConfig);
+    camp["CarrierTemplate"] = nullptr;  // the carrier's template is another file
     ASSERT_TRUE(camp.contains(json::json_pointer(c.pointer)));
     camp[json::json_pointer(c.pointer)] = c.value;
     testsupport::TempAssets assets;

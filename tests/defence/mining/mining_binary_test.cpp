@@ -53,7 +53,7 @@ class MiningBinary : public ::testing::Test {
 TEST_F(MiningBinary, ThePlayerMinesTheNearestIronDepositInStagesCarriesTheIronAndItGrowsBack) {
   const nlohmann::json mining = Play(12);
   ASSERT_TRUE(mining.contains("deposits")) << mining.dump();
-  ASSERT_EQ(mining["deposits"].size(), 23u) << "twenty in the field and three in the quarry";
+  ASSERT_EQ(mining["deposits"].size(), 28u) << "twenty in the field, three in the quarry and five by the farm";
   auto worn = Worn(mining);
   ASSERT_EQ(worn.size(), 1u) << "only the deposit before the player";
   EXPECT_EQ(worn[0]["stage"], 2);

@@ -99,7 +99,7 @@ TEST_P(LevelDeposits, SpawnMineableWithTheirStagesAndThePlayerCanSwing) {
     EXPECT_GT(visual._dropDistance, rock) << object.Name();
     EXPECT_GT(visual._dropArc, 0.f) << object.Name();
   }
-  EXPECT_EQ(deposits, 23) << "twenty in the field and three in the fenced quarry";
+  EXPECT_EQ(deposits, 28) << "twenty in the field, three in the fenced quarry and five by the farm";
   EXPECT_EQ(players, 1);
 }
 

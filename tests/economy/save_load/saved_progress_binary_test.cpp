@@ -42,7 +42,8 @@ class SavedProgressBinary : public ::testing::Test {
 };
 
 // The four turret slots of the first level keep their (empty) contents too.
-const std::string kEmptySlots = R"({"inventoryId":"turret_slot_0","inventoryResourcesIds":[],"resourceCountersInInventory":[]},{"inventoryId":"turret_slot_1","inventoryResourcesIds":[],"resourceCountersInInventory":[]},{"inventoryId":"turret_slot_2","inventoryResourcesIds":[],"resourceCountersInInventory":[]},{"inventoryId":"turret_slot_3","inventoryResourcesIds":[],"resourceCountersInInventory":[]},)";
+const std::string kEmptySlots = R"({"inventoryId":"turret_slot_0","inventoryResourcesIds":[],"resourceCountersInInventory":[]},{"inventoryId":"turret_slot_1","inventoryResourcesIds":[],"resourceCountersInInventory":[]},{"inventoryId":"turret_slot_2","inventoryResourcesIds":[],"resourceCountersInInventory":[]},{"inventoryId":"turret_slot_3","inventoryResourcesIds":[],"resourceCountersInInventory":[]},)"
+                                R"({"inventoryId":"farm_0","inventoryResourcesIds":[],"resourceCountersInInventory":[]},)";
 
 TEST_F(SavedProgressBinary, WhatOneRunSavesTheNextRunFinds) {
   Result first = Play();
@@ -56,7 +57,7 @@ TEST_F(SavedProgressBinary, WhatOneRunSavesTheNextRunFinds) {
   EXPECT_EQ(Value("arcade_idle_mechanic:inventories:"),
             R"(text:{"items":[)" + kEmptySlots +
                 R"({"inventoryId":"player","inventoryResourcesIds":[],"resourceCountersInInventory":[]}]})")
-      << "the turret slots and the player's stack load empty and are written straight back";
+      << "the turret slots, the farm and the player's stack load empty and are written straight back";
   nlohmann::json s = Snapshot();
   ASSERT_TRUE(s.contains("upgrades")) << s.dump();
   EXPECT_EQ(s["upgrades"]["0"], 0);

@@ -153,10 +153,11 @@ TEST_F(SavedProgressGame, QuittingAndStartingAgainRestoresThePlayersStackAndItsU
                        &dump),
             0);
   EXPECT_EQ(dump,
-            R"({"items":[)" + std::string(R"({"inventoryId":"turret_slot_0","inventoryResourcesIds":[],"resourceCountersInInventory":[]},{"inventoryId":"turret_slot_1","inventoryResourcesIds":[],"resourceCountersInInventory":[]},{"inventoryId":"turret_slot_2","inventoryResourcesIds":[],"resourceCountersInInventory":[]},{"inventoryId":"turret_slot_3","inventoryResourcesIds":[],"resourceCountersInInventory":[]},)") +
+            R"({"items":[)" + std::string(R"({"inventoryId":"turret_slot_0","inventoryResourcesIds":[],"resourceCountersInInventory":[]},{"inventoryId":"turret_slot_1","inventoryResourcesIds":[],"resourceCountersInInventory":[]},{"inventoryId":"turret_slot_2","inventoryResourcesIds":[],"resourceCountersInInventory":[]},{"inventoryId":"turret_slot_3","inventoryResourcesIds":[],"resourceCountersInInventory":[]},)"
+                                      R"({"inventoryId":"farm_0","inventoryResourcesIds":[],"resourceCountersInInventory":[]},)") +
                 R"({"inventoryId":"player","inventoryResourcesIds":[1,2],"resourceCountersInInventory":[4,2]}]})"
                 "\n")
-      << "the level's turret slots are saved beside the player, empty";
+      << "the level's turret slots and the farm's stock are saved beside the player, empty";
 
   Launch second(save.Root());
   ASSERT_TRUE(second.game.Run());

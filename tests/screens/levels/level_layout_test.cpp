@@ -57,10 +57,12 @@ TEST_P(LevelLayout, HoldsTheCampItsZonesAndTheDepositsAndThePath) {
   EXPECT_EQ(c.byPrefix["CrystalDeposit"], 4);
   EXPECT_EQ(c.byPrefix["QuarryUnlockZone"], 1);
   EXPECT_EQ(c.byPrefix["QuarryGoldDeposit"], 3);
+  EXPECT_EQ(c.byPrefix["IronFarmDeposit"], 3);
+  EXPECT_EQ(c.byPrefix["GoldFarmDeposit"], 2);
   EXPECT_EQ(c.byPrefix["Waypoint"], 7);
   EXPECT_EQ(c.byPrefix["Player"], 1);
-  EXPECT_EQ(c.viewElements, 1 + 3 + 4 + 1 + 1 + 1 + 20 + 3 + 1)
-      << "the buildings, zones, the quarry's zone, deposits, the quarry's deposits and the player";
+  EXPECT_EQ(c.viewElements, 1 + 3 + 4 + 1 + 1 + 1 + 20 + 3 + 5 + 1)
+      << "the buildings, zones, the quarry's zone, deposits, the quarry's and the farm's deposits and the player";
   EXPECT_GE(c.lights, 5) << "the camp's lamps and each safe zone's light";
   EXPECT_GT(c.colliders, 30);
 }

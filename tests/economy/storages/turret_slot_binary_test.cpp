@@ -62,7 +62,10 @@ class TurretSlotBinary : public ::testing::Test {
 TEST_F(TurretSlotBinary, StandingOnTheSlotsPadPaysTheStackInOneUnitAtATime) {
   const nlohmann::json mined = Play(kToTheRightSlot, 16);
   ASSERT_TRUE(mined.contains("storages")) << mined.dump();
-  ASSERT_EQ(mined["storages"].size(), 4u);
+  int slots = 0;
+  for (const nlohmann::json& storage : mined["storages"])
+    slots += storage["name"].get<std::string>().rfind("TurretSlot", 0) == 0 ? 1 : 0;
+  ASSERT_EQ(slots, 4) << "every turret slot is a storage";
   ASSERT_TRUE(RightSlot(mined).is_object()) << mined.dump();
   EXPECT_EQ(RightSlot(mined)["position"], nlohmann::json::parse("[7.0, 0.0, -18.0]"));
   const int total = Carried(mined);

@@ -497,6 +497,19 @@ def add_player_light(objects):
                                {"ref": "player/HealthComponent"}]
 
 
+def add_enemy_path(objects):
+    # The enemies walk the path's waypoints in order; the gate hears them arrive through its
+    # trigger listener (its solid box against their triggers).
+    path = next(o for o in objects if o["id"] == "enemy_path")
+    waypoints = [o for o in objects if o.get("parent") == "enemy_path" and o["id"].startswith("waypoint_")]
+    path["components"] = [{"type": "ViewElement", "_components": [{"ref": "enemy_path/NavigationPointsComponent"}]},
+                          {"type": "NavigationPointsComponent",
+                           "_navigationPoints": [{"ref": w["id"]} for w in waypoints]}]
+    gate = next(o for o in objects if o["id"] == "gate")
+    gate["components"].append({"type": "TriggerListener"})
+    gate["components"][0]["_components"].append({"ref": "gate/TriggerListener"})
+
+
 # The width of a turret slot's base (metres), under the 3 m pad.
 TURRET_BASE = 1.0
 
@@ -578,6 +591,7 @@ def level(number, seed, lamp_color, deposit_scale, path_sway, unlockable_id):
     add_navigation_and_player(objects, root, camp)
     add_mining(objects)
     add_camp_rules(objects)
+    add_enemy_path(objects)
     return {"objects": objects}
 
 

@@ -8,6 +8,8 @@
 
 #include "defence/camp/camp_components.h"
 #include "defence/camp/camp_scene_components.h"
+#include "defence/enemies/enemy_components.h"
+#include "defence/waves/wave_components.h"
 #include "defence/health/health.h"
 #include "defence/player/player_components.h"
 #include "defence/player/player_scene_components.h"
@@ -139,6 +141,24 @@ void AddCampFields(nlohmann::ordered_json& out, engine::ecs::World& world) {
   }
 }
 
+// The defence: the saved wave (0-based), the number of waves, the enemies alive (not dying) and
+// the countdown to the next wave (0 while none runs).
+void AddDefenceFields(nlohmann::ordered_json& out, engine::ecs::World& world, const EcsStartup& runner) {
+  // The waves' configuration is the game's own collection's, found among the update systems.
+  const EnemiesConfig* config = nullptr;
+  if (const engine::ecs::SystemCollection* update = runner.UpdateSystems())
+    for (const auto& system : update->Systems())
+      if (const engine::ecs::SystemCollection* nested = system->AsCollection(); nested && !config)
+        config = nested->Injections().Find<EnemiesConfig>();
+  float countdown = 0;
+  for (engine::ecs::Entity e : world.Filter<WaitWaveStartTimer>().End())
+    countdown = world.Get<WaitWaveStartTimer>(e).RemainingTime;
+  out["waves"] = {{"current", PlayerProgress::PlayerData.CurrentWave},
+                  {"count", config ? static_cast<int>(config->Waves.size()) : 0},
+                  {"enemiesAlive", world.Filter<Enemy>().End().Count()},
+                  {"countdown", Thousandths(std::max(0.f, countdown))}};
+}
+
 }  // namespace
 
 std::string BuildSnapshot(engine::Engine& engine) {
@@ -208,6 +228,7 @@ std::string BuildSnapshot(engine::Engine& engine) {
     AddStorages(out, world);
     AddUnlockables(out, world);
     AddCampFields(out, world);
+    AddDefenceFields(out, world, *runner);
   }
   // Where the main camera stands and which virtual camera drives it.
   if (engine::camera::CameraBrain* brain = engine::camera::CameraBrain::Of(engine)) {

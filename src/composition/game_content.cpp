@@ -3,9 +3,11 @@
 #include "composition/murkhold_provider.h"
 #include "defence/camp/camp_content.h"
 #include "defence/config/config_content.h"
+#include "defence/enemies/enemies_content.h"
 #include "defence/health/health_content.h"
 #include "defence/mining/mining_content.h"
 #include "defence/player/player_content.h"
+#include "defence/waves/waves_content.h"
 #include "economy/providers/economy_content.h"
 #include "frame/frame_content.h"
 #include "npc/navigation/npc_navigation_content.h"
@@ -29,6 +31,8 @@ void RegisterGameContent(engine::content::ContentRegistry& registry) {
   RegisterMiningContent(registry);
   RegisterCampContent(registry);
   RegisterDefencePlayerContent(registry);
+  RegisterEnemiesContent(registry);
+  RegisterWavesContent(registry);
   RegisterHudContent(registry);
   RegisterLevelListContent(registry);
   registry.RegisterAsset<MurkholdProvider>("MurkholdProvider");

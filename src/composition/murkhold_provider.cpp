@@ -6,6 +6,12 @@
 #include "defence/camp/camp_systems.h"
 #include "defence/config/camps_config.h"
 #include "defence/config/game_config.h"
+#include "defence/enemies/enemies_config.h"
+#include "defence/enemies/enemy_components.h"
+#include "defence/enemies/enemy_systems.h"
+#include "defence/shooting/shooting_components.h"
+#include "defence/waves/wave_components.h"
+#include "defence/waves/wave_systems.h"
 #include "defence/health/health_systems.h"
 #include "defence/mining/mining_components.h"
 #include "defence/mining/mining_systems.h"
@@ -27,6 +33,7 @@ namespace mh {
 void MurkholdProvider::ReadFields(engine::content::FieldReader& reader) {
   reader.Reference("_gameConfig", _gameConfig);
   reader.Reference("_campsConfig", _campsConfig);
+  reader.Reference("_enemiesConfig", _enemiesConfig);
 }
 
 std::unique_ptr<engine::ecs::SystemCollection> MurkholdProvider::GetSystems(engine::ecs::World& world,
@@ -34,11 +41,13 @@ std::unique_ptr<engine::ecs::SystemCollection> MurkholdProvider::GetSystems(engi
                                                                             engine::ecs::SystemCollection&) {
   auto systems = std::make_unique<engine::ecs::SystemCollection>(world, kCollectionName);
   if (!EnsureAppContainer()) return systems;
-  if (!_gameConfig || !_campsConfig) throw std::runtime_error(Path() + ": _gameConfig and _campsConfig must be set");
+  if (!_gameConfig || !_campsConfig || !_enemiesConfig)
+    throw std::runtime_error(Path() + ": _gameConfig, _campsConfig and _enemiesConfig must be set");
   // The game's configurations, seen by its own systems only. Its systems take ResourcesConfig
   // from the economy provider's injection into the top-level collection.
   systems->Inject<CampsConfig>(_campsConfig.Get());
   systems->Inject<GameConfig>(_gameConfig.Get());
+  systems->Inject<EnemiesConfig>(_enemiesConfig.Get());
   // The progress record is read anew for every build, so a new game scene sees what was saved.
   AppContainer::Instance()->Bind(std::make_shared<PlayerProgress>(*_campsConfig));
   // Rows of the game's order; each system stands at its row as its part of the game lands.
@@ -56,11 +65,20 @@ std::unique_ptr<engine::ecs::SystemCollection> MurkholdProvider::GetSystems(engi
   systems->Add<UpdateMineable>();                // 28
   systems->Add<MineablesRespawning>();           // 29
   systems->Add<CollectResourceFromGround>();     // 30
+  systems->Add<GateDamageProcessing>();         // 32
   systems->Add<GateHealthUpdating>();           // 33
   systems->Add<HealthChangeProcessing>();       // 34
   systems->Add<HealthRestoreLockProcessing>();  // 35
   systems->Add<HealthTimeRestoring>();          // 36
   systems->Add<GateHealthChangedTracking>();    // 37
+  systems->Add<EnemyDestroyProcessing>();              // 38
+  systems->Add<WaveTimesProcessing>();                 // 39
+  systems->Add<EnemySpawnProcessing>();                // 40
+  systems->Add<SubWavesProcessing>();                  // 41
+  systems->Add<WaveUpdateProcessing>();                // 42
+  systems->Add<WavesCompleteTracking>();               // 43
+  systems->Add<EnemiesSafeZoneEnterExitProcessing>();  // 44
+  systems->Add<EnemiesMovingProcessing>();             // 45
   systems->Add<GiveRewardsProcessing>();        // 47
   systems->Add<PlayerSafeZoneProcessing>();     // 48
   systems->Add<PlayerSpeedChangeProcessing>();  // 49
@@ -73,6 +91,7 @@ std::unique_ptr<engine::ecs::SystemCollection> MurkholdProvider::GetSystems(engi
   systems->Add<OnRoundFailedEnter>();     // 65
   systems->Add<TimedDestructorSystem>();  // 66
   systems->Add<PlayerMoveAnimating>();    // 67
+  systems->Add<WavePanelUIUpdating>();        // 73
   systems->Add<GatePointerTracking>();        // 75
   systems->Add<PlayerInventoryUIUpdating>();  // 77
   systems->Add<UpdateUpgradeButtonViews>();   // 79
@@ -82,6 +101,8 @@ std::unique_ptr<engine::ecs::SystemCollection> MurkholdProvider::GetSystems(engi
   endFrame.DelHere<UpdateMineableSignal>().DelHere<MineEventSignal>();
   endFrame.DelHere<HealthChangedSignal>();
   endFrame.DelHere<ChangeHealthSignal>();
+  endFrame.DelHere<WaveUpdatedSignal>().DelHere<WaveStartedSignal>().DelHere<EnemySpawnedSignal>();
+  endFrame.DelHere<HitDataSignal>();
   endFrame.DelHere<SaveGameSignal>();
   endFrame.DelHere<GiveRewardsSignal>().DelHere<PlayerLightUpdatedSignal>().DelHere<ChangePlayerSpeedSignal>();
   endFrame.DelHere<IncreasedSafeZoneSignal>().DelHere<InSafeZoneUpdatedSignal>().DelHere<BuildingUpgradedSignal>();

@@ -2,6 +2,7 @@
 
 #include "composition/murkhold_provider.h"
 #include "defence/camp/camp_content.h"
+#include "defence/combat/combat_content.h"
 #include "defence/config/config_content.h"
 #include "defence/enemies/enemies_content.h"
 #include "defence/health/health_content.h"
@@ -33,6 +34,7 @@ void RegisterGameContent(engine::content::ContentRegistry& registry) {
   RegisterDefencePlayerContent(registry);
   RegisterEnemiesContent(registry);
   RegisterWavesContent(registry);
+  RegisterCombatContent(registry);
   RegisterHudContent(registry);
   RegisterLevelListContent(registry);
   registry.RegisterAsset<MurkholdProvider>("MurkholdProvider");

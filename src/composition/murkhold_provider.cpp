@@ -4,12 +4,14 @@
 
 #include "defence/camp/camp_components.h"
 #include "defence/camp/camp_systems.h"
+#include "defence/combat/shooting_systems.h"
 #include "defence/config/camps_config.h"
 #include "defence/config/game_config.h"
 #include "defence/enemies/enemies_config.h"
 #include "defence/enemies/enemy_components.h"
 #include "defence/enemies/enemy_systems.h"
 #include "defence/shooting/shooting_components.h"
+#include "defence/shooting/shooting_config.h"
 #include "defence/waves/wave_components.h"
 #include "defence/waves/wave_systems.h"
 #include "defence/health/health_systems.h"
@@ -34,6 +36,7 @@ void MurkholdProvider::ReadFields(engine::content::FieldReader& reader) {
   reader.Reference("_gameConfig", _gameConfig);
   reader.Reference("_campsConfig", _campsConfig);
   reader.Reference("_enemiesConfig", _enemiesConfig);
+  reader.Reference("_shootingConfig", _shootingConfig);
 }
 
 std::unique_ptr<engine::ecs::SystemCollection> MurkholdProvider::GetSystems(engine::ecs::World& world,
@@ -41,13 +44,14 @@ std::unique_ptr<engine::ecs::SystemCollection> MurkholdProvider::GetSystems(engi
                                                                             engine::ecs::SystemCollection&) {
   auto systems = std::make_unique<engine::ecs::SystemCollection>(world, kCollectionName);
   if (!EnsureAppContainer()) return systems;
-  if (!_gameConfig || !_campsConfig || !_enemiesConfig)
-    throw std::runtime_error(Path() + ": _gameConfig, _campsConfig and _enemiesConfig must be set");
+  if (!_gameConfig || !_campsConfig || !_enemiesConfig || !_shootingConfig)
+    throw std::runtime_error(Path() + ": _gameConfig, _campsConfig, _enemiesConfig and _shootingConfig must be set");
   // The game's configurations, seen by its own systems only. Its systems take ResourcesConfig
   // from the economy provider's injection into the top-level collection.
   systems->Inject<CampsConfig>(_campsConfig.Get());
   systems->Inject<GameConfig>(_gameConfig.Get());
   systems->Inject<EnemiesConfig>(_enemiesConfig.Get());
+  systems->Inject<ShootingConfig>(_shootingConfig.Get());
   // The progress record is read anew for every build, so a new game scene sees what was saved.
   AppContainer::Instance()->Bind(std::make_shared<PlayerProgress>(*_campsConfig));
   // Rows of the game's order; each system stands at its row as its part of the game lands.
@@ -57,6 +61,13 @@ std::unique_ptr<engine::ecs::SystemCollection> MurkholdProvider::GetSystems(engi
   systems->Add<SafeZoneIncreasing>();                   // 6
   systems->Add<SafeZoneEnterExitProcessing>();          // 7
   systems->Add<InteractiveZoneInSafeZoneProcessing>();  // 8
+  systems->Add<ShootingFindTargetProcessing>();  // 16
+  systems->Add<RemoveTargeting>();               // 17
+  systems->Add<ShootTargetUpdateProcessing>();   // 18
+  systems->Add<ShootStartProcessing>();          // 19
+  systems->Add<ProjectilesSpawning>();           // 20
+  systems->Add<ProjectileFlyProcessing>();       // 21
+  systems->Add<ProjectileHitProcessing>();       // 22
   systems->Add<LoadMineables>();                 // 23
   systems->Add<MiningTimersProcessing>();        // 24
   systems->Add<FindClosestMineableResource>();   // 25
@@ -83,6 +94,7 @@ std::unique_ptr<engine::ecs::SystemCollection> MurkholdProvider::GetSystems(engi
   systems->Add<PlayerSafeZoneProcessing>();     // 48
   systems->Add<PlayerSpeedChangeProcessing>();  // 49
   systems->Add<PlayerRespawnProcessing>();      // 50
+  systems->Add<PlayerDamageUpdating>();         // 51
   systems->Add<StateCleanupSystem>();     // 60
   systems->Add<OnRestartRoundEnter>();    // 61
   systems->Add<OnNextLevelEnter>();       // 62
@@ -102,10 +114,12 @@ std::unique_ptr<engine::ecs::SystemCollection> MurkholdProvider::GetSystems(engi
   endFrame.DelHere<HealthChangedSignal>();
   endFrame.DelHere<ChangeHealthSignal>();
   endFrame.DelHere<WaveUpdatedSignal>().DelHere<WaveStartedSignal>().DelHere<EnemySpawnedSignal>();
-  endFrame.DelHere<HitDataSignal>();
+  endFrame.DelHere<ShootSignal>().DelHere<ShootEventSignal>().DelHere<TargetUpdatedSignal>().DelHere<HitDataSignal>();
   endFrame.DelHere<SaveGameSignal>();
   endFrame.DelHere<GiveRewardsSignal>().DelHere<PlayerLightUpdatedSignal>().DelHere<ChangePlayerSpeedSignal>();
   endFrame.DelHere<IncreasedSafeZoneSignal>().DelHere<InSafeZoneUpdatedSignal>().DelHere<BuildingUpgradedSignal>();
+  // Nothing shows the effects yet; their requests still go at the frame's end.
+  endFrame.DelHere<ShowParticleSignal>();
   return systems;
 }
 

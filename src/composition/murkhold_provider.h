@@ -8,6 +8,7 @@ namespace mh {
 class GameConfig;
 class CampsConfig;
 class EnemiesConfig;
+class ShootingConfig;
 
 class MurkholdProvider : public AssetSystemsProvider {
  public:
@@ -21,6 +22,7 @@ class MurkholdProvider : public AssetSystemsProvider {
   engine::Ref<GameConfig> _gameConfig;
   engine::Ref<CampsConfig> _campsConfig;
   engine::Ref<EnemiesConfig> _enemiesConfig;
+  engine::Ref<ShootingConfig> _shootingConfig;
 };
 
 }  // namespace mh

@@ -232,7 +232,8 @@ void WavePanelUIUpdating::Run() {
     if (!_updated->Empty() || !_waiting->Empty()) _refresh = true;
     const int count = static_cast<int>(_config->Waves.size());
     const int wave = PlayerProgress::PlayerData.CurrentWave;
-    if (_refresh && wave >= 0 && wave < count) {
+    // A panel made after the signal (its screen shown later) still gets the wave: the flag waits for one.
+    if (_refresh && wave >= 0 && wave < count && !_panels->Empty()) {
       const float countdown = _config->Waves[static_cast<std::size_t>(wave)].TimeToWaveStart;
       forPanels([countdown, wave, count](WavePanelUI& panel) {
         panel.SetWavePanelState(countdown, WavePanelUIState::WaveStartTimer);

@@ -9,6 +9,7 @@
 #include "defence/camp/camp_components.h"
 #include "defence/camp/camp_scene_components.h"
 #include "defence/enemies/enemy_components.h"
+#include "defence/turrets/turret_components.h"
 #include "defence/waves/wave_components.h"
 #include "defence/health/health.h"
 #include "defence/player/player_components.h"
@@ -157,6 +158,26 @@ void AddDefenceFields(nlohmann::ordered_json& out, engine::ecs::World& world, co
                   {"count", config ? static_cast<int>(config->Waves.size()) : 0},
                   {"enemiesAlive", world.Filter<Enemy>().End().Count()},
                   {"countdown", Thousandths(std::max(0.f, countdown))}};
+  // The saved level of every turret slot (-1 not built), and what each slot still asks, by slot
+  // id: {resource id: amount} ({} at the top level).
+  nlohmann::ordered_json turrets = nlohmann::ordered_json::array();
+  for (int level : PlayerProgress::PlayerData.TurretsLevels.Levels) turrets.push_back(level);
+  out["turrets"] = turrets;
+  std::vector<std::pair<int, nlohmann::ordered_json>> prices;
+  for (engine::ecs::Entity e : world.Filter<Turret, BuildingId, ResourceInventory>().End()) {
+    const InventoryComponent* inventory = world.Get<ResourceInventory>(e).InventoryComponent.Get();
+    if (!inventory) continue;
+    nlohmann::ordered_json still = nlohmann::ordered_json::object();
+    for (const ResourceLimit& limit : inventory->resourceStorageLimitsByTypes) {
+      const int missing = limit.maxAmount - inventory->ResourceAmountOfType(limit.resourceTypeId);
+      if (missing > 0) still[std::to_string(limit.resourceTypeId)] = missing;
+    }
+    prices.emplace_back(world.Get<BuildingId>(e).Id, still);
+  }
+  std::stable_sort(prices.begin(), prices.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  nlohmann::ordered_json turretPrices = nlohmann::ordered_json::array();
+  for (auto& price : prices) turretPrices.push_back(price.second);
+  out["turretPrices"] = turretPrices;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "defence/health/health_content.h"
 #include "defence/mining/mining_content.h"
 #include "defence/player/player_content.h"
+#include "defence/turrets/turrets_content.h"
 #include "defence/waves/waves_content.h"
 #include "economy/providers/economy_content.h"
 #include "frame/frame_content.h"
@@ -35,6 +36,7 @@ void RegisterGameContent(engine::content::ContentRegistry& registry) {
   RegisterEnemiesContent(registry);
   RegisterWavesContent(registry);
   RegisterCombatContent(registry);
+  RegisterTurretsContent(registry);
   RegisterHudContent(registry);
   RegisterLevelListContent(registry);
   registry.RegisterAsset<MurkholdProvider>("MurkholdProvider");

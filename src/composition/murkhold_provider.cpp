@@ -12,6 +12,7 @@
 #include "defence/enemies/enemy_systems.h"
 #include "defence/shooting/shooting_components.h"
 #include "defence/shooting/shooting_config.h"
+#include "defence/turrets/turret_systems.h"
 #include "defence/waves/wave_components.h"
 #include "defence/waves/wave_systems.h"
 #include "defence/health/health_systems.h"
@@ -61,6 +62,9 @@ std::unique_ptr<engine::ecs::SystemCollection> MurkholdProvider::GetSystems(engi
   systems->Add<SafeZoneIncreasing>();                   // 6
   systems->Add<SafeZoneEnterExitProcessing>();          // 7
   systems->Add<InteractiveZoneInSafeZoneProcessing>();  // 8
+  systems->Add<TurretInteractiveZoneActivationProcessing>();  // 13
+  systems->Add<TurretsLoadProcessing>();                      // 14
+  systems->Add<TurretLevelUpProcessing>();                    // 15
   systems->Add<ShootingFindTargetProcessing>();  // 16
   systems->Add<RemoveTargeting>();               // 17
   systems->Add<ShootTargetUpdateProcessing>();   // 18
@@ -104,6 +108,7 @@ std::unique_ptr<engine::ecs::SystemCollection> MurkholdProvider::GetSystems(engi
   systems->Add<TimedDestructorSystem>();  // 66
   systems->Add<PlayerMoveAnimating>();    // 67
   systems->Add<WavePanelUIUpdating>();        // 73
+  systems->Add<TurretsUIUpdating>();          // 74
   systems->Add<GatePointerTracking>();        // 75
   systems->Add<PlayerInventoryUIUpdating>();  // 77
   systems->Add<UpdateUpgradeButtonViews>();   // 79

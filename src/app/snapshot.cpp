@@ -158,6 +158,16 @@ void AddDefenceFields(nlohmann::ordered_json& out, engine::ecs::World& world, co
                   {"count", config ? static_cast<int>(config->Waves.size()) : 0},
                   {"enemiesAlive", world.Filter<Enemy>().End().Count()},
                   {"countdown", Thousandths(std::max(0.f, countdown))}};
+  // Every living enemy: its kind, where it stands and how fast it walks now.
+  nlohmann::ordered_json enemies = nlohmann::ordered_json::array();
+  for (engine::ecs::Entity e : world.Filter<Enemy, SceneView>().End()) {
+    const SceneView& view = world.Get<SceneView>(e);
+    if (!view.SceneObject || !view.SceneTransform) continue;
+    enemies.push_back({{"type", static_cast<int>(world.Get<Enemy>(e).EnemyType)},
+                       {"position", Position(view.SceneTransform->Position())},
+                       {"speed", Thousandths(world.Get<Enemy>(e).Speed)}});
+  }
+  out["enemies"] = enemies;
   // The saved level of every turret slot (-1 not built), and what each slot still asks, by slot
   // id: {resource id: amount} ({} at the top level).
   nlohmann::ordered_json turrets = nlohmann::ordered_json::array();

@@ -67,7 +67,7 @@ def template(kind):
     for side, x in (("left", -1), ("right", 1)):
         objects.append({"id": f"eye_{side}", "name": f"Eye{side.capitalize()}", "parent": "head",
                         "position": [round(x * head * 0.22, 3), round(head * 0.08, 3), round(head * 0.45, 3)],
-                        "components": [mesh("box", [head * 0.18, head * 0.12, 0.06], eye, "enemy_eyes")]})
+                        "components": [mesh("box", [head * 0.26, head * 0.17, 0.08], eye, "enemy_eyes")]})
     if "horns" in extras:
         for side, x in (("left", -1), ("right", 1)):
             objects.append({"id": f"horn_{side}", "name": "Horn", "parent": "head",

@@ -1,7 +1,8 @@
 // The real game's waves, with the loaded waves changed in place for each case: a wave that waits
 // for the quest line shows its number and a full bar until released; sub-waves without steps end
 // at once; entering play past the last wave completes the round; a boss shows "BOSS" and its
-// health on the panel; an enemy killed as it touches the gate is paid for and dies, not vanishes.
+// health on the panel; an enemy killed as it touches the gate is paid for and dies, not vanishes;
+// enemies arriving at the gate together all hurt it; a saved wave below 0 reads as the first.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -19,6 +20,7 @@
 #include "frame/physics/physics_signals.h"
 #include "frame/states/game_states.h"
 #include "platform/content/asset_database.h"
+#include "platform/log/log.h"
 #include "platform/prefs/memory_store.h"
 #include "services/currency/wallet.h"
 #include "support/game_scene.h"
@@ -126,6 +128,37 @@ TEST_F(WaveGame, AnEnemyKilledAsItTouchesTheGateIsPaidForAndFallsInsteadOfVanish
   game.Frames(1);
   EXPECT_EQ(game.Runner()->UpdateSystems()->Injections().Find<WalletsFacade>()->Player().Amount(),
             money + Config().Parameters(EnemyType::Simple)->Reward.Amount);
+}
+
+TEST_F(WaveGame, TwoEnemiesReachingTheGateInOneStepBothHurtItAndVanish) {
+  ASSERT_TRUE(Play());
+  engine::ecs::World& world = World();
+  Entity gate = Entity::Null();
+  for (Entity e : world.Filter<GateTag, Health>().End()) gate = e;
+  ASSERT_FALSE(gate.IsNull());
+  const float full = world.Get<Health>(gate).CurrentHealth();
+  const Entity a = SpawnEnemyEntity(world, Config(), EnemyType::Simple, game.engine.GetRandom());
+  const Entity b = SpawnEnemyEntity(world, Config(), EnemyType::Heavy, game.engine.GetRandom());
+  world.GetOrAdd<Triggered>(gate).Others = {a, b};
+  world.GetOrAdd<Triggered>(a).Others = {gate};
+  world.GetOrAdd<Triggered>(b).Others = {gate};
+  game.Frames(1);
+  EXPECT_FLOAT_EQ(world.Get<Health>(gate).CurrentHealth(),
+                  full - Config().Parameters(EnemyType::Simple)->Damage - Config().Parameters(EnemyType::Heavy)->Damage);
+  EXPECT_TRUE(world.Has<LockHealthRestore>(gate)) << "a hit stops its regeneration for a while";
+  game.Frames(1);
+  EXPECT_FALSE(world.IsAlive(a));
+  EXPECT_FALSE(world.IsAlive(b));
+}
+
+TEST_F(WaveGame, ASavedWaveBelowTheFirstStartsFromTheFirstWithOneLine) {
+  ASSERT_TRUE(game.Run());
+  PlayerProgress::PlayerData.CurrentWave = -3;
+  engine::log::ScopedLogCapture log;
+  ASSERT_TRUE(Play());
+  EXPECT_EQ(PlayerProgress::PlayerData.CurrentWave, 0);
+  EXPECT_EQ(log.Count("the saved wave -3 is below 0"), 1);
+  EXPECT_EQ(World().Filter<WaitWaveStartTimer>().End().Count(), 1u) << "the first wave's countdown runs";
 }
 
 }  // namespace

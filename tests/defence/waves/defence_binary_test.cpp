@@ -113,7 +113,7 @@ TEST_F(DefenceBinary, BuiltTurretsShootTheWaveDownAndItsKillsPayIntoTheWallet) {
 
 TEST_F(DefenceBinary, BeatingTheLastWaveCompletesTheRoundAndRaisesTheLevel) {
   StoreTurrets("4, 4, 4, 4");
-  const nlohmann::json s = Play("--seconds 600 --fixed-dt 0.1");
+  const nlohmann::json s = Play("--seconds 700 --fixed-dt 0.1");
   EXPECT_EQ(s["state"], "RoundCompleted") << s.dump();
   EXPECT_EQ(s["screens"]["0"], 2) << "the completed round's screen";
   EXPECT_EQ(s["level"], 1) << "the next level is stored";

@@ -1,5 +1,6 @@
 #include "defence/waves/wave_panel_ui.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -54,7 +55,7 @@ void WavePanelUI::SetCustomText(const std::string& text) {
 
 void WavePanelUI::SetWavePanelState(float maxSliderValue, WavePanelUIState state) {
   if (!_slider) return;
-  _sliderTween.Kill(false);
+  _sliding = false;
   _slider->maxValue = maxSliderValue;
   switch (state) {
     case WavePanelUIState::WaveStartTimer:
@@ -73,22 +74,30 @@ void WavePanelUI::SetWavePanelState(float maxSliderValue, WavePanelUIState state
   _slider->SetValue(_sliderTarget);
 }
 
-void WavePanelUI::UpdateWaveSlider(float value) {
-  _sliderTween.Kill(true);
-  if (!_slider || std::fabs(_slider->Value() - value) <= std::numeric_limits<float>::epsilon()) return;
-  _sliderTarget = value;
-  engine::Ref<engine::ui::Slider> slider = _slider;
-  _sliderTween = Tweens().To([slider] { return slider ? slider->Value() : 0.f; },
-                             [slider](float v) {
-                               if (slider) slider->SetValue(v);
-                             },
-                             value, kSliderTime);
-  _sliderTween.SetOwner(engine::Ref<engine::Object>(this));
+void WavePanelUI::FinishSlider() {
+  if (_sliding && _slider) _slider->SetValue(_sliderTarget);
+  _sliding = false;
 }
 
-void WavePanelUI::OnDestroy() {
-  _sliderTween.Kill(false);
-  _shake.Kill(false);
+void WavePanelUI::UpdateWaveSlider(float value) {
+  FinishSlider();
+  if (!_slider || std::fabs(_slider->Value() - value) <= std::numeric_limits<float>::epsilon()) return;
+  _sliderTarget = value;
+  _slideFrom = _slider->Value();
+  _slideTime = 0;
+  _sliding = true;
 }
+
+void WavePanelUI::Update() {
+  if (!_sliding || !_slider) return;
+  _slideTime += engine::Engine::Instance().GetTime().deltaTime;
+  const float t = std::min(1.f, _slideTime / kSliderTime);
+  // The tweens' default ease, out-quad.
+  const float eased = 1 - (1 - t) * (1 - t);
+  _slider->SetValue(_slideFrom + (_sliderTarget - _slideFrom) * eased);
+  if (t >= 1) _sliding = false;
+}
+
+void WavePanelUI::OnDestroy() { _shake.Kill(false); }
 
 }  // namespace mh

@@ -1,7 +1,8 @@
 #pragma once
 // The HUD's wave panel: "WAVE {0}/{1}" (or "BOSS") over a bar that shows the countdown, the
 // spawning progress or the boss's health. A changed text shakes in scale; the bar moves to a new
-// value in 0.2 s. The bar's fill takes the timer look during a countdown and the enemies' look
+// value in 0.2 s (animated by the panel itself, as it is asked every frame: no tween is made per
+// frame). The bar's fill takes the timer look during a countdown and the enemies' look
 // while a wave spawns or a boss lives.
 #include <string>
 
@@ -43,12 +44,18 @@ class WavePanelUI : public AUIEntity {
   engine::ui::Color _remainedEnemiesColor;
 
  protected:
+  void Update() override;
   void OnDestroy() override;
 
  private:
-  engine::tween::TweenHandle _sliderTween;
+  void FinishSlider();
+
   engine::tween::TweenHandle _shake;
   float _sliderTarget = 0.f;
+  // The slider's run to _sliderTarget: from where it started and how long it has run.
+  bool _sliding = false;
+  float _slideFrom = 0.f;
+  float _slideTime = 0.f;
 };
 
 }  // namespace mh

@@ -11,15 +11,11 @@
 #include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
-#include "platform/tween/transform_tweens.h"
-#include "platform/tween/tween_runner.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_fields.h"
 
 namespace mh {
 namespace {
-
-engine::tween::TweenRunner& Tweens() { return engine::Engine::Instance().Extension<engine::tween::TweenRunner>(); }
 
 void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
   if (object) object->SetActive(active);
@@ -144,29 +140,40 @@ void TurretVisualComponent::SetSafeZoneVisual(bool inSafeZone) {
   SetActive(_currentBaseVisual, _current < 0);
 }
 
-void TurretVisualComponent::Shoot(float) {
-  ++_shots;
-  if (_current < 0) return;
-  const TurretLevelVisual& visual = _levelVisuals[static_cast<std::size_t>(_current)];
-  if (visual.Gun) {
-    _recoil.Kill(true);
-    engine::Transform& gun = visual.Gun->GetTransform();
-    _recoil = engine::tween::PunchPosition(Tweens(), gun, gun.Rotation() * engine::Vec3{0, 0, -kRecoil}, 0.15f, 1);
-  }
-  if (visual.Flash) {
-    _flash.Kill(true);
-    visual.Flash->SetActive(true);
-    engine::Ref<engine::SceneObject> flash = visual.Flash;
-    _flash = Tweens().To([] { return 0.f; }, [](float) {}, 1.f, kFlashTime).OnComplete([flash] {
-      if (flash) flash->SetActive(false);
-    });
-  }
-  for (engine::tween::TweenHandle* handle : {&_recoil, &_flash}) handle->SetOwner(engine::Ref<engine::Object>(this));
+void TurretVisualComponent::EndShot() {
+  if (_kickedGun) _kickedGun->GetTransform().SetLocalPosition(_gunRest);
+  SetActive(_flashShown, false);
+  _kickedGun = nullptr;
+  _flashShown = nullptr;
+  _shotTime = -1;
 }
 
-void TurretVisualComponent::OnDestroy() {
-  _recoil.Kill(false);
-  _flash.Kill(false);
+void TurretVisualComponent::Shoot(float) {
+  ++_shots;
+  EndShot();
+  if (_current < 0) return;
+  const TurretLevelVisual& visual = _levelVisuals[static_cast<std::size_t>(_current)];
+  _kickedGun = visual.Gun;
+  if (_kickedGun) _gunRest = _kickedGun->GetTransform().LocalPosition();
+  _flashShown = visual.Flash;
+  SetActive(_flashShown, true);
+  _shotTime = 0;
+}
+
+void TurretVisualComponent::Update() {
+  if (_shotTime < 0) return;
+  _shotTime += engine::Engine::Instance().GetTime().deltaTime;
+  if (_shotTime >= kFlashTime) SetActive(_flashShown, false);
+  if (_shotTime >= kKickTime) {
+    EndShot();
+    return;
+  }
+  // Back along the barrel at once, then home again.
+  if (_kickedGun) {
+    engine::Transform& gun = _kickedGun->GetTransform();
+    const float back = kRecoil * (1 - _shotTime / kKickTime);
+    gun.SetLocalPosition(_gunRest + gun.LocalRotation() * engine::Vec3{0, 0, -back});
+  }
 }
 
 }  // namespace mh

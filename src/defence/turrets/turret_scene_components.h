@@ -3,7 +3,8 @@
 // - TurretComponent: the entity is a turret slot.
 // - TurretVisualComponent: the slot's looks: a base stub for inside and one for outside the lit
 //   camp, and one look per level (a gun that turns, its muzzle, its parts, a muzzle flash). It is
-//   the slot's shooting animations: a shot kicks the gun back and flashes the muzzle.
+//   the slot's shooting animations: a shot kicks the gun back and flashes the muzzle (animated by
+//   the component itself, so that shooting makes no tweens).
 //   SetLevelVisual(level) shows that level's look (a level past the authored looks logs
 //   "TURRETS: visuals amount less than turrets levels" and shows the last one), points the
 //   slot's gun and muzzle at it and fills the level panel; below 0 it shows the base only.
@@ -18,7 +19,6 @@
 #include "frame/views/view_element.h"
 #include "platform/core/object.h"
 #include "platform/math/vec.h"
-#include "platform/tween/tween_handle.h"
 #include "platform/ui/color.h"
 
 namespace engine {
@@ -63,6 +63,7 @@ class TurretVisualComponent : public ViewComponent, public ISafeZoneDependentVis
  public:
   static constexpr float kFlashTime = 0.07f;
   static constexpr float kRecoil = 0.12f;
+  static constexpr float kKickTime = 0.15f;
 
   void ReadFields(engine::content::FieldReader& reader) override;
   void EntityInit(engine::ecs::Entity entity, engine::ecs::World& world, bool parentOnScene) override;
@@ -85,9 +86,11 @@ class TurretVisualComponent : public ViewComponent, public ISafeZoneDependentVis
   engine::Ref<CampsConfig> _campsConfig;
 
  protected:
-  void OnDestroy() override;
+  void Update() override;
 
  private:
+  void EndShot();
+
   engine::ecs::World* _world = nullptr;
   engine::ecs::Entity _entity = engine::ecs::Entity::Null();
   engine::Ref<engine::SceneObject> _currentBaseVisual;
@@ -95,8 +98,11 @@ class TurretVisualComponent : public ViewComponent, public ISafeZoneDependentVis
   int _current = -1;  // the index of the look shown
   bool _shootState = false;
   int _shots = 0;
-  engine::tween::TweenHandle _recoil;
-  engine::tween::TweenHandle _flash;
+  // The running shot's kick and flash: seconds since it fired, the gun it kicks and where it rests.
+  float _shotTime = -1.f;
+  engine::Ref<engine::SceneObject> _kickedGun;
+  engine::Ref<engine::SceneObject> _flashShown;
+  engine::Vec3 _gunRest;
 };
 
 }  // namespace mh

@@ -11,6 +11,14 @@
 #include <string>
 
 #include "composition/game_content.h"
+#include "defence/enemies/enemies_config.h"
+#include "defence/enemies/enemy_systems.h"
+#include "defence/progress/player_progress.h"
+#include "defence/shooting/shooting_components.h"
+#include "frame/runner/ecs_startup.h"
+#include "frame/states/game_states.h"
+#include "frame/views/scene_view.h"
+#include "platform/prefs/memory_store.h"
 #include "platform/content/asset_database.h"
 #include "platform/host/engine_content.h"
 #include "platform/render/offscreen_context.h"
@@ -107,7 +115,67 @@ void BM_BuildWorldFrame(benchmark::State& state) {
   state.counters["instances"] = static_cast<double>(frame.instances.size());
 }
 
+// The defence in full view: the four slots built at the top level, 200 enemies of three kinds
+// on the path and round the camp, and 100 bolts in flight, during play.
+void BM_RenderDefenceFrame(benchmark::State& state) {
+  engine::render::OffscreenContext context(kWidth, kHeight);
+  if (!context.ok) {
+    state.SkipWithError(("no offscreen GL context: " + context.error).c_str());
+    return;
+  }
+  auto engine = std::make_unique<engine::Engine>(engine::EngineConfig{AssetsDir(), 1});
+  engine::RegisterEngineContent(engine->Registry());
+  mh::RegisterGameContent(engine->Registry());
+  engine->Extension<engine::ui::UiRoot>().SetScreenSize({kWidth, kHeight});
+  auto prefs = std::make_unique<engine::prefs::MemoryStore>();
+  prefs->SetString(mh::PlayerProgress::PLAYER_DATA_KEY, R"({"TurretsLevels":{"Levels":[4,4,4,4]}})");
+  engine->SetPrefs(std::move(prefs));
+  engine->LoadSceneNow(0);
+  for (int i = 0; i < 180; ++i) engine->Frame(1.f / 60.f);
+  mh::EcsStartup* runner = mh::FindBuiltRunner(*engine);
+  if (!runner) {
+    state.SkipWithError("the game scene did not start");
+    return;
+  }
+  engine::ecs::World& world = *runner->World();
+  mh::StateFactory::CreateState<mh::GamePlayState>(world);
+  engine->Frame(1.f / 60.f);
+  auto& config = engine->Assets().Load<mh::EnemiesConfig>("config/enemies_config.json");
+  auto& bolt = engine->Assets().Load<engine::content::Template>("templates/projectile.json");
+  engine::SceneObject& muzzle = engine->CreateObject("BenchMuzzle");
+  muzzle.GetTransform().SetPosition({0, 3, -22});
+  std::vector<engine::ecs::Entity> enemies;
+  for (int i = 0; i < 200; ++i) {
+    const auto enemy = mh::SpawnEnemyEntity(world, config, static_cast<mh::EnemyType>(i % 3), engine->GetRandom());
+    world.Get<mh::SceneView>(enemy).SceneTransform->SetPosition(
+        {-7.f + static_cast<float>(i % 15), 0, -12.f + 1.2f * static_cast<float>(i / 15)});
+    enemies.push_back(enemy);
+  }
+  for (int i = 0; i < 100; ++i) {
+    mh::ShootSignal& shot = world.Add<mh::ShootSignal>(world.NewEntity());
+    shot.ShootingUnit.ProjectileSpeed = 0;
+    shot.ShootingUnit.ShootPointTransform = &muzzle;
+    shot.ShootingUnit.ProjectileTemplate = &bolt;
+    shot.TargetEntity = enemies[static_cast<std::size_t>(i)];
+  }
+  engine->Frame(1.f / 60.f);
+  engine::render::Renderer renderer;
+  renderer.Render(*engine, kWidth, kHeight);
+  context.Finish();
+  for (auto _ : state) {
+    renderer.Render(*engine, kWidth, kHeight);
+    context.Finish();
+  }
+  engine::render::FrameStats stats = renderer.LastFrame();
+  state.counters["drawCalls"] = stats.drawCalls;
+  state.counters["instances"] = stats.instances;
+  state.counters["batches"] = stats.batches;
+  state.counters["lights"] = stats.lights;
+  state.SetLabel(context.GlRenderer());
+}
+
 BENCHMARK(BM_RenderLevelFrame)->Arg(0)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_BuildWorldFrame)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderDefenceFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace

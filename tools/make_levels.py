@@ -584,6 +584,125 @@ def add_player_light(objects):
                                {"ref": "player/HealthComponent"}]
 
 
+def add_enemy_path(objects):
+    # The enemies walk the path's waypoints in order; the gate hears them arrive through its
+    # trigger listener (its solid box against their triggers).
+    path = next(o for o in objects if o["id"] == "enemy_path")
+    waypoints = [o for o in objects if o.get("parent") == "enemy_path" and o["id"].startswith("waypoint_")]
+    path["components"] = [{"type": "ViewElement", "_components": [{"ref": "enemy_path/NavigationPointsComponent"}]},
+                          {"type": "NavigationPointsComponent",
+                           "_navigationPoints": [{"ref": w["id"]} for w in waypoints]}]
+    gate = next(o for o in objects if o["id"] == "gate")
+    gate["components"].append({"type": "TriggerListener"})
+    gate["components"][0]["_components"].append({"ref": "gate/TriggerListener"})
+
+
+# A turret's look per level, from the first built: (tower height, tower width, colour, barrels,
+# barrel length). Each level stands taller, with more and longer barrels.
+TURRET_LEVELS = ((0.5, 0.8, [0.46, 0.44, 0.42], 1, 0.8), (0.75, 0.85, [0.5, 0.4, 0.3], 1, 0.95),
+                 (1.0, 0.9, [0.62, 0.5, 0.28], 2, 1.05), (1.25, 0.95, [0.75, 0.62, 0.3], 2, 1.15),
+                 (1.5, 1.0, [0.4, 0.62, 0.78], 3, 1.25))
+PRICE_ICON_COLORS = [{"resourceId": 0, "color": [0.66, 0.72, 0.8]}, {"resourceId": 1, "color": [1, 0.7, 0.12]},
+                     {"resourceId": 2, "color": [0.45, 0.8, 0.95]}]
+
+
+def add_turrets(objects):
+    # Each slot becomes a turret: a cap on its base while not built (warm inside the lit camp,
+    # dark outside), one look per level with a gun that turns and a muzzle that flashes, the
+    # price counters and the activation bar under its pad's label, and a level panel above it.
+    # Its bolts come from the muzzle of the level shown; its inventory is named as its saves are.
+    for o in [o for o in objects if o["id"].startswith("turret_slot_") and o.get("parent") == "camp"]:
+        oid = o["id"]
+        slot = int(oid.rsplit("_", 1)[1])
+        inventory = next(c for c in o["components"] if c["type"] == "InventoryComponent")
+        inventory["fixedInventoryId"] = f"turret_inventory_{slot}"
+        inventory["maxInventoryCapacityWithoutUpgrades"] = -1
+        for cap, color in (("in", [0.7, 0.55, 0.3]), ("out", [0.2, 0.2, 0.22])):
+            objects.append(obj(f"{oid}_base_{cap}", f"TurretBase{cap.capitalize()}", oid, (0, 1.0, 0),
+                               [mesh("cylinder", [0.7, 0.12, 0.7], color, "stone", center=[0, 0.06, 0])]))
+        visuals = []
+        for k, (height, width, color, barrels, length) in enumerate(TURRET_LEVELS):
+            lid = f"{oid}_level_{k}"
+            tower = obj(lid, f"TurretLevel{k}", oid, (0, 1.0, 0),
+                        [mesh("cylinder", [width, height, width], color, "metal", center=[0, height / 2, 0],
+                              shadow=True)])
+            tower["active"] = False
+            objects.append(tower)
+            gid = f"{lid}_gun"
+            gun = obj(gid, "TurretGun", oid, (0, 1.0 + height + 0.2, 0),
+                      [mesh("box", [0.55, 0.35, 0.55], [c * 0.8 for c in color], "metal")])
+            gun["active"] = False
+            for b in range(barrels):
+                x = (b - (barrels - 1) / 2) * 0.18
+                gun["components"].append(mesh("box", [0.09, 0.09, length], [0.22, 0.22, 0.24], "metal",
+                                              center=[x, 0.02, length / 2]))
+            if k == 0:
+                gun["components"].append({"type": "RotationObjectComponent"})
+            objects.append(gun)
+            muzzle = f"{gid}_muzzle"
+            objects.append(obj(muzzle, "Muzzle", gid, (0, 0.02, length + 0.05), []))
+            flash = obj(f"{gid}_flash", "MuzzleFlash", muzzle, (0, 0, 0.1),
+                        [mesh("sphere", [0.35, 0.35, 0.5], [1, 0.8, 0.4], "lamp_glow")])
+            flash["active"] = False
+            objects.append(flash)
+            visuals.append({"Gun": {"ref": gid}, "ShootingPoint": {"ref": muzzle}, "VisualParts": [{"ref": lid}],
+                            "Flash": {"ref": flash["id"]}})
+        # The level panel over the turret.
+        canvas, panel = f"{oid}_level_canvas", f"{oid}_level_text"
+        objects.append(obj(canvas, "TurretLevelCanvas", oid, (0, 0, 0),
+                           [{"type": "Canvas", "referenceResolution": [540, 960], "matchWidthOrHeight": 0.5,
+                             "sortingOrder": -2, "raycasterEnabled": False},
+                            {"type": "RectTransform"},
+                            {"type": "WorldPointLabel", "_label": {"ref": f"{panel}/Text"}, "_offset": [0, 3.6, 0]},
+                            {"type": "TurretLevelDataUI", "_upgradeTextColor": [0.45, 0.95, 0.45, 1],
+                             "_levelText": {"ref": f"{panel}/Text"}, "_damageText": {"ref": f"{oid}_damage/Text"},
+                             "_attackSpeedText": {"ref": f"{oid}_reload/Text"}}]))
+        objects.append(obj(panel, "TurretLevel", canvas, (0, 0, 0),
+                           [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0.5, 0.5],
+                             "sizeDelta": [110, 26]},
+                            {"type": "Text", "text": "", "fontSize": 20, "alignment": 4, "color": [1, 0.9, 0.6],
+                             "raycastTarget": False}]))
+        for row, (name, label) in enumerate((("damage", "DMG"), ("reload", "RLD"))):
+            objects.append(obj(f"{oid}_{name}", f"Turret{label}", panel, (0, 0, 0),
+                               [{"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0],
+                                 "pivot": [0.5, 1], "anchoredPosition": [0, -row * 20], "sizeDelta": [130, 20]},
+                                {"type": "Text", "text": "", "fontSize": 15, "alignment": 4,
+                                 "color": [0.9, 0.9, 0.86], "raycastTarget": False}]))
+        # The price counters and the activation bar under the pad's label.
+        label = f"{oid}_label"
+        objects.append(obj(f"{oid}_bar", "TurretBar", label, (0, 0, 0),
+                           [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 1],
+                             "anchoredPosition": [0, -2], "sizeDelta": [-20, 8]},
+                            {"type": "Image", "color": [0.12, 0.1, 0.08, 0.85], "raycastTarget": False}]))
+        objects.append(obj(f"{oid}_fill", "TurretFill", f"{oid}_bar", (0, 0, 0),
+                           [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                            {"type": "Image", "color": [1.0, 0.78, 0.3, 1], "fillMethod": 0, "fillAmount": 0,
+                             "raycastTarget": False}]))
+        objects.append(obj(f"{oid}_prices", "TurretPrices", label, (0, 0, 0),
+                           [{"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 1],
+                             "anchoredPosition": [0, -12], "sizeDelta": [104, 84]}]))
+        o["components"] += [
+            {"type": "TurretComponent"},
+            {"type": "TurretVisualComponent", "_inSafeZoneBaseVisual": {"ref": f"{oid}_base_in"},
+             "_outSafeZoneBaseVisual": {"ref": f"{oid}_base_out"}, "_levelVisuals": visuals,
+             "_turretLevelDataUI": {"ref": f"{canvas}/TurretLevelDataUI"},
+             "_campsConfig": {"asset": "config/camps_config.json"}},
+            {"type": "ShootingUnitComponent", "_shootingPoint": {"ref": f"{oid}_level_0_gun_muzzle"},
+             "_projectileTemplate": {"asset": "templates/projectile.json"},
+             "_shootingConfig": {"asset": "config/shooting_config.json"}, "_shootParticleType": 1},
+            {"type": "ResourcesCounterComponent", "_parent": {"ref": f"{oid}_prices"},
+             "_counterTemplate": {"asset": "ui/templates/price_counter.json"},
+             "_resourcesConfig": {"asset": "config/resources_config.json"},
+             "_fillingImage": {"ref": f"{oid}_fill/Image"}, "_iconColors": PRICE_ICON_COLORS},
+            {"type": "TriggerListener"}, {"type": "TriggerExitListener"}]
+        element = next(c for c in o["components"] if c["type"] == "InteractiveZoneTemplate")
+        element["_components"] += [{"ref": f"{oid}/TurretComponent"}, {"ref": f"{oid}/TurretVisualComponent"},
+                                   {"ref": f"{oid}/ShootingUnitComponent"},
+                                   {"ref": f"{oid}_level_0_gun/RotationObjectComponent"},
+                                   {"ref": f"{oid}/ResourcesCounterComponent"}, {"ref": f"{oid}/TriggerListener"},
+                                   {"ref": f"{oid}/TriggerExitListener"}]
+
+
 # The width of a turret slot's base (metres), under the 3 m pad.
 TURRET_BASE = 1.0
 
@@ -667,6 +786,8 @@ def level(number, seed, lamp_color, deposit_scale, path_sway, unlockable_id):
     add_mining(objects)
     add_camp_rules(objects)
     add_farm_workings(objects)
+    add_enemy_path(objects)
+    add_turrets(objects)
     return {"objects": objects}
 
 

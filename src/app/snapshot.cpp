@@ -8,6 +8,9 @@
 
 #include "defence/camp/camp_components.h"
 #include "defence/camp/camp_scene_components.h"
+#include "defence/enemies/enemy_components.h"
+#include "defence/turrets/turret_components.h"
+#include "defence/waves/wave_components.h"
 #include "defence/health/health.h"
 #include "defence/player/player_components.h"
 #include "defence/player/player_scene_components.h"
@@ -210,6 +213,54 @@ void AddFarmFields(nlohmann::ordered_json& out, engine::Engine& engine, engine::
   out["carriers"] = carriers;
 }
 
+// The defence: the saved wave (0-based), the number of waves, the enemies alive (not dying) and
+// the countdown to the next wave (0 while none runs).
+void AddDefenceFields(nlohmann::ordered_json& out, engine::ecs::World& world, const EcsStartup& runner) {
+  // The waves' configuration is the game's own collection's, found among the update systems.
+  const EnemiesConfig* config = nullptr;
+  if (const engine::ecs::SystemCollection* update = runner.UpdateSystems())
+    for (const auto& system : update->Systems())
+      if (const engine::ecs::SystemCollection* nested = system->AsCollection(); nested && !config)
+        config = nested->Injections().Find<EnemiesConfig>();
+  float countdown = 0;
+  for (engine::ecs::Entity e : world.Filter<WaitWaveStartTimer>().End())
+    countdown = world.Get<WaitWaveStartTimer>(e).RemainingTime;
+  out["waves"] = {{"current", PlayerProgress::PlayerData.CurrentWave},
+                  {"count", config ? static_cast<int>(config->Waves.size()) : 0},
+                  {"enemiesAlive", world.Filter<Enemy>().End().Count()},
+                  {"countdown", Thousandths(std::max(0.f, countdown))}};
+  // Every living enemy: its kind, where it stands and how fast it walks now.
+  nlohmann::ordered_json enemies = nlohmann::ordered_json::array();
+  for (engine::ecs::Entity e : world.Filter<Enemy, SceneView>().End()) {
+    const SceneView& view = world.Get<SceneView>(e);
+    if (!view.SceneObject || !view.SceneTransform) continue;
+    enemies.push_back({{"type", static_cast<int>(world.Get<Enemy>(e).EnemyType)},
+                       {"position", Position(view.SceneTransform->Position())},
+                       {"speed", Thousandths(world.Get<Enemy>(e).Speed)}});
+  }
+  out["enemies"] = enemies;
+  // The saved level of every turret slot (-1 not built), and what each slot still asks, by slot
+  // id: {resource id: amount} ({} at the top level).
+  nlohmann::ordered_json turrets = nlohmann::ordered_json::array();
+  for (int level : PlayerProgress::PlayerData.TurretsLevels.Levels) turrets.push_back(level);
+  out["turrets"] = turrets;
+  std::vector<std::pair<int, nlohmann::ordered_json>> prices;
+  for (engine::ecs::Entity e : world.Filter<Turret, BuildingId, ResourceInventory>().End()) {
+    const InventoryComponent* inventory = world.Get<ResourceInventory>(e).InventoryComponent.Get();
+    if (!inventory) continue;
+    nlohmann::ordered_json still = nlohmann::ordered_json::object();
+    for (const ResourceLimit& limit : inventory->resourceStorageLimitsByTypes) {
+      const int missing = limit.maxAmount - inventory->ResourceAmountOfType(limit.resourceTypeId);
+      if (missing > 0) still[std::to_string(limit.resourceTypeId)] = missing;
+    }
+    prices.emplace_back(world.Get<BuildingId>(e).Id, still);
+  }
+  std::stable_sort(prices.begin(), prices.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  nlohmann::ordered_json turretPrices = nlohmann::ordered_json::array();
+  for (auto& price : prices) turretPrices.push_back(price.second);
+  out["turretPrices"] = turretPrices;
+}
+
 }  // namespace
 
 std::string BuildSnapshot(engine::Engine& engine) {
@@ -280,6 +331,7 @@ std::string BuildSnapshot(engine::Engine& engine) {
     AddUnlockables(out, world);
     AddCampFields(out, world);
     AddFarmFields(out, engine, world);
+    AddDefenceFields(out, world, *runner);
   }
   // Where the main camera stands and which virtual camera drives it.
   if (engine::camera::CameraBrain* brain = engine::camera::CameraBrain::Of(engine)) {

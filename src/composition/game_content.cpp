@@ -2,10 +2,14 @@
 
 #include "composition/murkhold_provider.h"
 #include "defence/camp/camp_content.h"
+#include "defence/combat/combat_content.h"
 #include "defence/config/config_content.h"
+#include "defence/enemies/enemies_content.h"
 #include "defence/health/health_content.h"
 #include "defence/mining/mining_content.h"
 #include "defence/player/player_content.h"
+#include "defence/turrets/turrets_content.h"
+#include "defence/waves/waves_content.h"
 #include "economy/providers/economy_content.h"
 #include "guidance/farms/farms_content.h"
 #include "frame/frame_content.h"
@@ -32,6 +36,10 @@ void RegisterGameContent(engine::content::ContentRegistry& registry) {
   RegisterMiningContent(registry);
   RegisterCampContent(registry);
   RegisterDefencePlayerContent(registry);
+  RegisterEnemiesContent(registry);
+  RegisterWavesContent(registry);
+  RegisterCombatContent(registry);
+  RegisterTurretsContent(registry);
   RegisterFarmsContent(registry);
   RegisterHudContent(registry);
   RegisterLevelListContent(registry);

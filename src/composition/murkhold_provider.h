@@ -7,6 +7,8 @@ namespace mh {
 // application container it warns, loads the init scene and builds nothing.
 class GameConfig;
 class CampsConfig;
+class EnemiesConfig;
+class ShootingConfig;
 
 class MurkholdProvider : public AssetSystemsProvider {
  public:
@@ -19,6 +21,8 @@ class MurkholdProvider : public AssetSystemsProvider {
  private:
   engine::Ref<GameConfig> _gameConfig;
   engine::Ref<CampsConfig> _campsConfig;
+  engine::Ref<EnemiesConfig> _enemiesConfig;
+  engine::Ref<ShootingConfig> _shootingConfig;
 };
 
 }  // namespace mh

@@ -155,7 +155,10 @@ class GameFrameWorld : public ::testing::Test {
     for (const char* path : {"config/providers/arcade_idle_mechanic.json", "config/providers/murkhold.json",
                              "config/providers/currency.json", "config/providers/late_arcade_idle_mechanic.json",
                              "config/game_config.json", "config/camps_config.json", "config/joystick_config.json",
-                             "config/currency_installer.json",
+                             "config/currency_installer.json", "config/enemies_config.json",
+                             "config/shooting_config.json", "templates/enemies/simple.json", "templates/enemies/fast.json",
+                             "templates/enemies/heavy.json", "templates/enemies/boss.json", "templates/projectile.json",
+                             "materials/stone.json", "materials/enemy_eyes.json", "materials/lamp_glow.json",
                              // the farms' carrier, which the camp's configuration names
                              "templates/carrier.json", "config/navigation/carrier_navigation.json",
                              "animation/carrier_controller.json", "animation/player_mine_swing.json",

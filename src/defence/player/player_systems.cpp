@@ -10,6 +10,8 @@
 #include "defence/player/player_components.h"
 #include "defence/player/player_scene_components.h"
 #include "defence/player/player_visual_component.h"
+#include "defence/shooting/shooting_components.h"
+#include "defence/shooting/shooting_config.h"
 #include "economy/player/toggle_joystick_signal.h"
 #include "economy/resources/interactor_tags.h"
 #include "economy/resources/inventory.h"
@@ -19,6 +21,7 @@
 #include "economy/upgrades/upgrades_data.h"
 #include "frame/runner/time_service.h"
 #include "frame/states/game_states.h"
+#include "frame/states/level_components.h"
 #include "frame/views/scene_view.h"
 #include "npc/navigation/navigation_components.h"
 #include "platform/navigation/nav_agent.h"
@@ -33,6 +36,7 @@ namespace {
 
 constexpr int kSpeedUpgradeId = static_cast<int>(UpgradeType::PlayerMovementSpeedUpgradeId);
 constexpr int kLightUpgradeId = static_cast<int>(UpgradeType::PlayerLightDecreasingTimeUpgradeId);
+constexpr int kWeaponUpgradeId = static_cast<int>(UpgradeType::PlayerWeaponDamageUpgradeId);
 
 float LightRatio(const GameConfig& config, float diameter) {
   const float span = config.LightDiameter - config.MinimalLightDiameter;
@@ -251,6 +255,21 @@ void PlayerMoveAnimating::Run() {
       if (PlayerVisualComponent* visual = _world->Get<PlayerVisual>(player).Component.Get())
         visual->Move(std::min(1.f, squared));
   }
+}
+
+void PlayerDamageUpdating::Inject(engine::ecs::Injector& in) {
+  _world = &in.World();
+  in.Required(_config);
+  _spawned = &in.Filter<LevelSpawnedSignal>().End();
+  _upgrades = &in.Filter<UpgradeCompletedSignal>().End();
+  _players = &in.Filter<PlayerInteractorTag, ShootingUnit>().End();
+}
+
+void PlayerDamageUpdating::Run() {
+  if (_spawned->Empty() && _upgrades->Empty()) return;
+  for (engine::ecs::Entity player : *_players)
+    _world->Get<ShootingUnit>(player).ShootingData.Damage =
+        _config->PlayerShootingData.Damage + UpgradesData::GetUpgradeValue(kWeaponUpgradeId);
 }
 
 }  // namespace mh

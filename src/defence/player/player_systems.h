@@ -28,6 +28,7 @@ class GameConfig;
 class ResourcesConfig;
 class WalletsFacade;
 struct TimeService;
+class ShootingConfig;
 
 class GiveRewardsProcessing : public engine::ecs::System {
  public:
@@ -99,6 +100,21 @@ class PlayerMoveAnimating : public engine::ecs::System {
   engine::ecs::World* _world = nullptr;
   engine::ecs::Filter* _gameplay = nullptr;
   engine::ecs::Filter* _joysticks = nullptr;
+  engine::ecs::Filter* _players = nullptr;
+};
+
+// The player's weapon: on a spawned level and after any upgrade, its damage is the configured
+// damage plus the weapon upgrade's value.
+class PlayerDamageUpdating : public engine::ecs::System {
+ public:
+  void Inject(engine::ecs::Injector& in) override;
+  void Run() override;
+
+ private:
+  engine::ecs::World* _world = nullptr;
+  ShootingConfig* _config = nullptr;
+  engine::ecs::Filter* _spawned = nullptr;
+  engine::ecs::Filter* _upgrades = nullptr;
   engine::ecs::Filter* _players = nullptr;
 };
 

@@ -42,7 +42,7 @@ class SavedProgressBinary : public ::testing::Test {
 };
 
 // The four turret slots of the first level keep their (empty) contents too.
-const std::string kEmptySlots = R"({"inventoryId":"turret_slot_0","inventoryResourcesIds":[],"resourceCountersInInventory":[]},{"inventoryId":"turret_slot_1","inventoryResourcesIds":[],"resourceCountersInInventory":[]},{"inventoryId":"turret_slot_2","inventoryResourcesIds":[],"resourceCountersInInventory":[]},{"inventoryId":"turret_slot_3","inventoryResourcesIds":[],"resourceCountersInInventory":[]},)"
+const std::string kEmptySlots = R"({"inventoryId":"turret_inventory_0","inventoryResourcesIds":[],"resourceCountersInInventory":[]},{"inventoryId":"turret_inventory_1","inventoryResourcesIds":[],"resourceCountersInInventory":[]},{"inventoryId":"turret_inventory_2","inventoryResourcesIds":[],"resourceCountersInInventory":[]},{"inventoryId":"turret_inventory_3","inventoryResourcesIds":[],"resourceCountersInInventory":[]},)"
                                 R"({"inventoryId":"farm_0","inventoryResourcesIds":[],"resourceCountersInInventory":[]},)";
 
 TEST_F(SavedProgressBinary, WhatOneRunSavesTheNextRunFinds) {

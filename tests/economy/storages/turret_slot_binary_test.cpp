@@ -20,14 +20,16 @@ constexpr const char* kOntoTheRightSlot = R"({"t":16,"type":"down","x":270,"y":8
 {"t":16.05,"type":"move","x":370,"y":800}
 {"t":17.15,"type":"move","x":270,"y":928}
 )";
-// ... and let go there,
+// ... and let go there: the slot starts taking the stack once the player has stood on it for its
+// activation delay (about 20 s into the run).
 constexpr const char* kAndStand = R"({"t":18.8,"type":"up","x":270,"y":928}
 )";
-// or, with the finger still down, turn back up off the pad as soon as the payment has begun.
-constexpr const char* kAndOffAgain = R"({"t":18.55,"type":"move","x":270,"y":700}
-{"t":19.4,"type":"up","x":270,"y":700}
-)";
 const std::string kToTheRightSlot = std::string(kOntoTheRightSlot) + kAndStand;
+// Then, as soon as the payment has begun, walk back up off the pad.
+constexpr const char* kAndOffAgain = R"({"t":20,"type":"down","x":270,"y":800}
+{"t":20.05,"type":"move","x":270,"y":700}
+{"t":20.9,"type":"up","x":270,"y":700}
+)";
 
 constexpr const char* kRightSlot = "TurretSlot3";  // the four slots are named from left to right
 
@@ -73,7 +75,7 @@ TEST_F(TurretSlotBinary, StandingOnTheSlotsPadPaysTheStackInOneUnitAtATime) {
   EXPECT_EQ(InSlot(mined), 0);
 
   int last = 0;
-  for (int tenth = 175; tenth <= 205; ++tenth) {
+  for (int tenth = 185; tenth <= 220; ++tenth) {
     const nlohmann::json s = Play(kToTheRightSlot, tenth / 10.0);
     const int paid = InSlot(s);
     EXPECT_EQ(paid + Carried(s), total) << "what the slot gains the player loses, at " << tenth / 10.0 << " s";
@@ -86,15 +88,15 @@ TEST_F(TurretSlotBinary, StandingOnTheSlotsPadPaysTheStackInOneUnitAtATime) {
 }
 
 TEST_F(TurretSlotBinary, WalkingOffThePadStopsThePaymentWithTheRestStillCarried) {
-  // Less than half a second after turning back, the player has just left the pad (its collider
-  // clear of it).
-  const nlohmann::json leaving = Play(std::string(kOntoTheRightSlot) + kAndOffAgain, 19.0);
+  // Less than a second after turning back, the player has just left the pad (its collider clear
+  // of it).
+  const nlohmann::json leaving = Play(kToTheRightSlot + kAndOffAgain, 20.7);
   const int paidBeforeLeaving = InSlot(leaving);
   ASSERT_GT(paidBeforeLeaving, 0) << leaving.dump();
   ASSERT_GT(Carried(leaving), 0) << "off the pad before all is paid";
   ASSERT_GT(leaving["player"]["position"][2].get<double>(), -16.5 + 0.4) << "clear of the pad";
 
-  const nlohmann::json later = Play(std::string(kOntoTheRightSlot) + kAndOffAgain, 23);
+  const nlohmann::json later = Play(kToTheRightSlot + kAndOffAgain, 24);
   EXPECT_GT(later["player"]["position"][2].get<double>(), -16.0) << "walked up, away from the slot";
   EXPECT_EQ(InSlot(later), paidBeforeLeaving) << "nothing more was paid";
   EXPECT_EQ(Carried(later), Carried(leaving));

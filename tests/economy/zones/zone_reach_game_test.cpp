@@ -115,7 +115,9 @@ TEST_P(ZoneReach, ThePlayerSteeredIntoEachZoneIsListedThere) {
     target.y = pilot.Grid().GroundHeight();
     const bool arrived = pilot.WalkTo(target);
     EXPECT_TRUE(arrived) << name << ": the walk stopped at " << pilot.Position().x << ", " << pilot.Position().z;
-    game.Frames(10);  // standing still, as the store asks
+    // Standing still, as the store asks; on a turret slot past its activation delay, while which
+    // the slot takes nothing.
+    game.Frames(name.rfind("TurretSlot", 0) == 0 ? 100 : 10);
     const auto& listed = world.Get<CurrentlyInteractingList>(zone).Interactors;
     if (std::find(listed.begin(), listed.end(), pilot.Player()) != listed.end()) listedIn.push_back(name);
   }

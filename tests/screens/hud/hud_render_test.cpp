@@ -56,7 +56,8 @@ class HudRenderTest : public ::testing::Test {
     inventory->AddResource(2, 3);
     game.Frames(30);
     for (engine::SceneObject* o : game.engine.AllObjects()) {
-      if (!o->ActiveInHierarchy()) continue;
+      // The HUD's counters, not the turrets' price counters over their pads.
+      if (!o->ActiveInHierarchy() || o->Name() != "SimpleCounter") continue;
       if (auto* counter = o->GetComponent<mh::SimpleCounter>())
         counters.push_back({counter->ResourceIcon()->sprite, counter->ResourceIcon(), counter->CounterText()});
     }

@@ -61,8 +61,8 @@ TEST_P(LevelLayout, HoldsTheCampItsZonesAndTheDepositsAndThePath) {
   EXPECT_EQ(c.byPrefix["GoldFarmDeposit"], 2);
   EXPECT_EQ(c.byPrefix["Waypoint"], 7);
   EXPECT_EQ(c.byPrefix["Player"], 1);
-  EXPECT_EQ(c.viewElements, 1 + 3 + 4 + 1 + 1 + 1 + 20 + 3 + 5 + 1)
-      << "the buildings, zones, the quarry's zone, deposits, the quarry's and the farm's deposits and the player";
+  EXPECT_EQ(c.viewElements, 1 + 3 + 4 + 1 + 1 + 1 + 20 + 3 + 5 + 1 + 1)
+      << "the buildings, zones, the quarry's zone, deposits, the quarry's and the farm's deposits, the player and the enemies' path";
   EXPECT_GE(c.lights, 5) << "the camp's lamps and each safe zone's light";
   EXPECT_GT(c.colliders, 30);
 }

@@ -1,0 +1,74 @@
+#pragma once
+// The enemies' scene side: each component puts its data on its entity when the entity is made.
+// - NavigationPointsComponent: the path's waypoints, in list order, at height 0.
+// - EnemyVisualComponent: the enemy's look. Its object is the enemy's root; `_body` is the part
+//   that falls when it dies. OnDeath topples the body away from the killing shot (a fall of
+//   kFallTime) and, after the stay, sinks the root to a depth of 8 m over the disappear time;
+//   OnHit bursts the hit particles and flashes the body a little larger for a moment.
+#include <vector>
+
+#include "frame/views/view_element.h"
+#include "platform/core/object.h"
+#include "platform/math/vec.h"
+#include "platform/tween/tween_handle.h"
+
+namespace engine {
+class SceneObject;
+}
+
+namespace mh {
+
+class EnemiesConfig;
+
+class EnemyComponent : public ViewComponent {
+ public:
+  void EntityInit(engine::ecs::Entity entity, engine::ecs::World& world, bool parentOnScene) override;
+};
+
+class TargetPointComponent : public ViewComponent {
+ public:
+  void ReadFields(engine::content::FieldReader& reader) override;
+  void EntityInit(engine::ecs::Entity entity, engine::ecs::World& world, bool parentOnScene) override;
+
+  engine::Ref<engine::SceneObject> _pointTransform;
+};
+
+class NavigationPointsComponent : public ViewComponent {
+ public:
+  void ReadFields(engine::content::FieldReader& reader) override;
+  void EntityInit(engine::ecs::Entity entity, engine::ecs::World& world, bool parentOnScene) override;
+
+  std::vector<engine::Ref<engine::SceneObject>> _navigationPoints;
+};
+
+class EnemyVisualComponent : public ViewComponent {
+ public:
+  static constexpr float kFallTime = 0.35f;
+  static constexpr float kSinkDepth = -8.f;
+
+  void ReadFields(engine::content::FieldReader& reader) override;
+  void EntityInit(engine::ecs::Entity entity, engine::ecs::World& world, bool parentOnScene) override;
+
+  void Move(float speedRatio) { _speedRatio = speedRatio; }
+  [[nodiscard]] float SpeedRatio() const { return _speedRatio; }
+  void OnHit();
+  void OnDeath(engine::Vec3 hitDirection, float force, float disappearTime, float stayTime);
+  [[nodiscard]] bool Dead() const { return _dead; }
+
+  engine::Ref<engine::SceneObject> _body;
+  engine::Ref<engine::SceneObject> _hitParticles;
+  engine::Ref<EnemiesConfig> _enemiesConfig;
+
+ protected:
+  void OnDestroy() override;
+
+ private:
+  float _speedRatio = 1.f;
+  bool _dead = false;
+  engine::Vec3 _bodyScale{1, 1, 1};
+  engine::tween::TweenHandle _hit;
+  engine::tween::TweenHandle _fall;
+  engine::tween::TweenHandle _sink;
+};
+
+}  // namespace mh

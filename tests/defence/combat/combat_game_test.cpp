@@ -1,0 +1,195 @@
+// The real game's enemies and shooting: enemies spawned on the level's path walk their lanes, the
+// player shoots the nearest one in reach, homing bolts hurt it, and a dead one pays, falls, sinks
+// and is removed only after its sink.
+#include <gtest/gtest.h>
+
+#include "defence/enemies/enemies_config.h"
+#include "defence/enemies/enemy_components.h"
+#include "defence/enemies/enemy_systems.h"
+#include "defence/health/health.h"
+#include "defence/shooting/shooting_components.h"
+#include "economy/resources/interactor_tags.h"
+#include "frame/lifetime/destroy_tag.h"
+#include "frame/states/game_states.h"
+#include "frame/views/scene_view.h"
+#include "platform/content/asset_database.h"
+#include "platform/prefs/memory_store.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/transform.h"
+#include "services/currency/wallet.h"
+#include "support/game_scene.h"
+
+namespace mh {
+namespace {
+
+using engine::ecs::Entity;
+
+class CombatGame : public ::testing::Test {
+ protected:
+  CombatGame() { game.engine.SetPrefs(std::make_unique<engine::prefs::MemoryStore>()); }
+
+  engine::ecs::World& World() { return *game.Runner()->World(); }
+
+  // Runs until the level stands, then enters play.
+  Entity StartPlaying() {
+    if (!game.Run()) return Entity::Null();
+    for (int frame = 0; frame < 120; ++frame) {
+      for (Entity e : World().Filter<PlayerInteractorTag, ShootingUnit, SceneView>().End()) {
+        game.Frames(2);
+        StateFactory::CreateState<GamePlayState>(World());
+        game.Frames(1);
+        return e;
+      }
+      game.Frames(1);
+    }
+    return Entity::Null();
+  }
+
+  const EnemiesConfig& Config() { return game.engine.Assets().Load<EnemiesConfig>("config/enemies_config.json"); }
+
+  engine::Vec3 At(Entity e) { return World().Get<SceneView>(e).SceneTransform->Position(); }
+
+  testsupport::GameScene game;
+};
+
+TEST_F(CombatGame, AnEnemyStartsOnThePathInItsLaneAndTheBossOnTheCentreLine) {
+  ASSERT_FALSE(StartPlaying().IsNull());
+  engine::ecs::World& world = World();
+  const EnemiesConfig& config = Config();
+  for (EnemyType type : {EnemyType::Simple, EnemyType::Fast, EnemyType::Heavy, EnemyType::Boss}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    const Entity enemy = SpawnEnemyEntity(world, config, type, game.engine.GetRandom());
+    ASSERT_FALSE(enemy.IsNull());
+    const Enemy& data = world.Get<Enemy>(enemy);
+    EXPECT_EQ(data.EnemyType, type);
+    EXPECT_FLOAT_EQ(data.Speed, config.Parameters(type)->FastSpeed);
+    EXPECT_FLOAT_EQ(world.Get<Health>(enemy).CurrentHealth(), config.Parameters(type)->Health);
+    EXPECT_EQ(world.Get<EnemyDestinationIndex>(enemy).Index, 1);
+    EXPECT_TRUE(world.Has<BelongsToSubWave>(enemy));
+    EXPECT_GE(data.MovingOffset, type == EnemyType::Boss ? 0.f : config.MinSpawnOffset);
+    EXPECT_LE(data.MovingOffset, type == EnemyType::Boss ? 0.f : config.MaxSpawnOffset);
+    EXPECT_EQ(world.Has<BossTag>(enemy), type == EnemyType::Boss);
+    for (Entity path : world.Filter<NavigationPoints>().End()) {
+      const engine::Vec3 first = world.Get<NavigationPoints>(path).Points.front();
+      EXPECT_NEAR(At(enemy).x, first.x + data.MovingOffset, 1e-4);
+      EXPECT_NEAR(At(enemy).z, first.z, 1e-4);
+    }
+  }
+}
+
+TEST_F(CombatGame, AnEnemyWalksItsLaneAndALongFrameStopsItOnTheWaypoint) {
+  ASSERT_FALSE(StartPlaying().IsNull());
+  engine::ecs::World& world = World();
+  const Entity enemy = SpawnEnemyEntity(world, Config(), EnemyType::Simple, game.engine.GetRandom());
+  ASSERT_FALSE(enemy.IsNull());
+  NavigationPoints path;
+  for (Entity e : world.Filter<NavigationPoints>().End()) path = world.Get<NavigationPoints>(e);
+  ASSERT_GE(path.Points.size(), 3u);
+  const float offset = world.Get<Enemy>(enemy).MovingOffset;
+  const engine::Vec3 lane = LanePoint(path, 1, offset);
+  // One frame that would carry it a kilometre: far more than the leg, yet it lands on the
+  // waypoint, not beyond.
+  world.Get<Enemy>(enemy).Speed = 60000;
+  game.Frames(1);
+  EXPECT_NEAR(At(enemy).x, lane.x, 0.05);
+  EXPECT_NEAR(At(enemy).z, lane.z, 0.05);
+  EXPECT_EQ(world.Get<EnemyDestinationIndex>(enemy).Index, 1) << "it was far when the frame began";
+  game.Frames(1);
+  EXPECT_EQ(world.Get<EnemyDestinationIndex>(enemy).Index, 2) << "standing on it, it takes the next one";
+}
+
+TEST_F(CombatGame, ThePlayerShootsTheNearestEnemyInReachAndTheKillPaysThenTheBodySinksBeforeItGoes) {
+  const Entity player = StartPlaying();
+  ASSERT_FALSE(player.IsNull());
+  engine::ecs::World& world = World();
+  const ShootingUnit& unit = world.Get<ShootingUnit>(player);
+  ASSERT_GT(unit.ShootingData.AttackDistance, 0);
+  const engine::Vec3 p = At(player);
+  // The near one, at 3 m; the far one beyond reach. Both stand still at the path's end.
+  const Entity near = SpawnEnemyEntity(world, Config(), EnemyType::Simple, game.engine.GetRandom());
+  const Entity far = SpawnEnemyEntity(world, Config(), EnemyType::Simple, game.engine.GetRandom());
+  ASSERT_FALSE(near.IsNull());
+  for (auto [e, d] : {std::pair{near, 3.f}, std::pair{far, unit.ShootingData.AttackDistance + 2}}) {
+    world.Get<SceneView>(e).SceneTransform->SetPosition({p.x + d, 0, p.z});
+    world.Get<EnemyDestinationIndex>(e).Index = 1000;
+  }
+  const int money = game.Runner()->UpdateSystems()->Injections().Find<WalletsFacade>()->Player().Amount();
+  game.Frames(1);
+  ASSERT_TRUE(world.Has<ShootTarget>(player));
+  EXPECT_EQ(world.Get<ShootTarget>(player).Target, near);
+  const float full = world.Get<Health>(near).CurrentHealth();
+  bool hit = false;
+  for (int frame = 0; frame < 60 && !hit; ++frame) {
+    game.Frames(1);
+    hit = world.IsAlive(near) && world.Get<Health>(near).CurrentHealth() < full;
+  }
+  ASSERT_TRUE(hit) << "a bolt reached it within a second";
+  EXPECT_FLOAT_EQ(world.Get<Health>(near).CurrentHealth(), full - unit.ShootingData.Damage);
+  EXPECT_FLOAT_EQ(world.Get<Health>(far).CurrentHealth(), full) << "out of reach, untouched";
+  int frames = 0;
+  while (world.Has<Enemy>(near) && frames++ < 60 * 10) game.Frames(1);
+  ASSERT_FALSE(world.Has<Enemy>(near)) << "shot down";
+  ASSERT_TRUE(world.IsAlive(near)) << "the body lies";
+  const int reward = Config().Parameters(EnemyType::Simple)->Reward.Amount;
+  game.Frames(1);
+  EXPECT_EQ(game.Runner()->UpdateSystems()->Injections().Find<WalletsFacade>()->Player().Amount(), money + reward);
+  // The body lies half its stay, sinks over the disappear time, and only then goes.
+  const EnemiesConfig& config = Config();
+  const float sinkEnds = config.DeadEnemyStayTime * 0.5f + config.DeadEnemyDisappearTime;
+  engine::SceneObject* body = world.Get<SceneView>(near).SceneObject.Get();
+  ASSERT_NE(body, nullptr);
+  float time = 0;
+  while (time < sinkEnds - 0.05f) {
+    game.Frames(1);
+    time += 1.f / 60.f;
+    ASSERT_TRUE(world.IsAlive(near)) << "removed at " << time << " s, before its sink ended at " << sinkEnds;
+  }
+  EXPECT_LT(At(near).y, -6.f) << "almost under ground";
+  game.Frames(30);
+  EXPECT_FALSE(world.IsAlive(near)) << "gone after its sink";
+}
+
+TEST_F(CombatGame, HitsOfOneFrameAddUpAndAProjectileWhoseTargetIsGoneIsRemoved) {
+  ASSERT_FALSE(StartPlaying().IsNull());
+  engine::ecs::World& world = World();
+  const Entity enemy = SpawnEnemyEntity(world, Config(), EnemyType::Heavy, game.engine.GetRandom());
+  world.Get<EnemyDestinationIndex>(enemy).Index = 1000;
+  const engine::Vec3 at{20, 0, 20};
+  world.Get<SceneView>(enemy).SceneTransform->SetPosition(at);
+  // Three bolts from one muzzle just beside it: all strike in the same step.
+  engine::SceneObject& muzzle = game.engine.CreateObject("Muzzle");
+  muzzle.GetTransform().SetPosition(at + engine::Vec3{0, 1, 1.5f});
+  ShootingUnit unit;
+  unit.ShootPointTransform = &muzzle;
+  unit.ShootingData = {7, 1, 5};
+  unit.ProjectileSpeed = 20;
+  unit.ProjectileTemplate = &game.engine.Assets().Load<engine::content::Template>("templates/projectile.json");
+  for (int i = 0; i < 3; ++i) {
+    ShootSignal& shot = world.Add<ShootSignal>(world.NewEntity());
+    shot.ShootingUnit = unit;
+    shot.TargetEntity = enemy;
+  }
+  const float full = world.Get<Health>(enemy).CurrentHealth();
+  float seen = full;
+  for (int frame = 0; frame < 200 && seen == full; ++frame) {
+    game.Frames(1);
+    seen = world.Get<Health>(enemy).CurrentHealth();
+  }
+  EXPECT_FLOAT_EQ(seen, full - 21) << "one change of three hits";
+  // A bolt flying at an enemy that then goes is removed on its next step.
+  const Entity other = SpawnEnemyEntity(world, Config(), EnemyType::Simple, game.engine.GetRandom());
+  world.Get<SceneView>(other).SceneTransform->SetPosition(at + engine::Vec3{0, 0, 12});
+  world.Get<EnemyDestinationIndex>(other).Index = 1000;
+  ShootSignal& shot = world.Add<ShootSignal>(world.NewEntity());
+  shot.ShootingUnit = unit;
+  shot.TargetEntity = other;
+  game.Frames(1);
+  std::size_t flying = world.Filter<Projectile>().Exc<DestroyTag>().End().Count();
+  ASSERT_EQ(flying, 1u);
+  world.DelEntity(other);
+  game.Frames(2);
+  EXPECT_EQ(world.Filter<Projectile>().End().Count(), 0u);
+}
+
+}  // namespace
+}  // namespace mh

@@ -1,7 +1,8 @@
 // One whole frame of the game (the engine's frame: the three system collections with every
 // system of the game, the physics steps, navigation, tweens and UI) on the default level during
 // play, with 200 enemies walking the path, 100 projectiles in flight and 20 turrets shooting,
-// against the same level with none of them. Prints microseconds per frame and the heap
+// against the same level with none of them, and the crowd with the farm's team of 10 carriers at
+// work besides. Prints microseconds per frame and the heap
 // allocations per frame after warm-up (the turrets' bolts are made as they fire: each shot
 // instantiates its projectile).
 #include <benchmark/benchmark.h>
@@ -15,6 +16,7 @@
 #include <string>
 
 #include "composition/game_content.h"
+#include "defence/config/camps_config.h"
 #include "defence/enemies/enemies_config.h"
 #include "defence/enemies/enemy_components.h"
 #include "defence/enemies/enemy_systems.h"
@@ -24,6 +26,7 @@
 #include "frame/runner/ecs_startup.h"
 #include "frame/states/game_states.h"
 #include "frame/views/scene_view.h"
+#include "npc/carriers/carrier_components.h"
 #include "platform/content/asset_database.h"
 #include "platform/ecs/world.h"
 #include "platform/host/engine_content.h"
@@ -56,7 +59,7 @@ namespace {
 using engine::ecs::Entity;
 
 constexpr float kDt = 1.f / 60.f;
-constexpr int kEnemies = 200, kProjectiles = 100, kTurrets = 20;
+constexpr int kEnemies = 200, kProjectiles = 100, kTurrets = 20, kCarriers = 10;
 
 std::filesystem::path AssetsDir() {
   if (const char* env = std::getenv("MURKHOLD_ASSETS"); env && *env) return env;
@@ -65,14 +68,18 @@ std::filesystem::path AssetsDir() {
 
 // The game in play on its first level with the four slots built at the top level; with `crowd`
 // also 200 enemies along the path (tough, slow, so they stay), 16 more shooting units round the
-// camp, and 100 bolts that hang in the air aimed at the far enemies.
-std::unique_ptr<engine::Engine> StartGame(bool crowd, std::string& error) {
+// camp, and 100 bolts that hang in the air aimed at the far enemies; with `carriers` the farm is
+// open with a team of that many.
+std::unique_ptr<engine::Engine> StartGame(bool crowd, int carriers, std::string& error) {
   auto engine = std::make_unique<engine::Engine>(engine::EngineConfig{AssetsDir(), 1});
   engine::RegisterEngineContent(engine->Registry());
   mh::RegisterGameContent(engine->Registry());
   auto prefs = std::make_unique<engine::prefs::MemoryStore>();
-  prefs->SetString(mh::PlayerProgress::PLAYER_DATA_KEY, R"({"TurretsLevels":{"Levels":[4,4,4,4]}})");
+  prefs->SetString(mh::PlayerProgress::PLAYER_DATA_KEY,
+                   carriers ? R"({"TurretsLevels":{"Levels":[4,4,4,4]},"FarmsLevels":{"Levels":[0]}})"
+                            : R"({"TurretsLevels":{"Levels":[4,4,4,4]}})");
   engine->SetPrefs(std::move(prefs));
+  if (carriers) engine->Assets().Load<mh::CampsConfig>("config/camps_config.json").FarmLevelsParameters = {{0, carriers}};
   try {
     engine->LoadSceneNow(0);
     for (int i = 0; i < 150; ++i) engine->Frame(kDt);
@@ -132,12 +139,17 @@ std::unique_ptr<engine::Engine> StartGame(bool crowd, std::string& error) {
 
 void BM_DefenceFrame(benchmark::State& state) {
   std::string error;
-  std::unique_ptr<engine::Engine> engine = StartGame(state.range(0) != 0, error);
+  const int carriers = state.range(0) == 2 ? kCarriers : 0;
+  std::unique_ptr<engine::Engine> engine = StartGame(state.range(0) != 0, carriers, error);
   if (!engine) {
     state.SkipWithError(error.c_str());
     return;
   }
   engine::ecs::World& world = *mh::FindBuiltRunner(*engine)->World();
+  if (static_cast<int>(world.Filter<mh::CarrierTag>().End().Count()) != carriers) {
+    state.SkipWithError("the farm did not send its team");
+    return;
+  }
   const long long before = gAllocations.load();
   long long frames = 0;
   for (auto _ : state) {
@@ -149,9 +161,12 @@ void BM_DefenceFrame(benchmark::State& state) {
   state.counters["enemies"] = world.Filter<mh::Enemy>().End().Count();
   state.counters["projectiles"] = world.Filter<mh::Projectile>().End().Count();
   state.counters["shooters"] = world.Filter<mh::ShootingUnit, mh::CanShootTag>().End().Count();
-  state.SetLabel(state.range(0) ? "200 enemies, 100 bolts, 20 turrets" : "baseline: the level in play, none of them");
+  state.counters["carriers"] = world.Filter<mh::CarrierTag>().End().Count();
+  state.SetLabel(state.range(0) == 2   ? "200 enemies, 100 bolts, 20 turrets, 10 carriers"
+                 : state.range(0) == 1 ? "200 enemies, 100 bolts, 20 turrets"
+                                       : "baseline: the level in play, none of them");
 }
 
-BENCHMARK(BM_DefenceFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_DefenceFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 }  // namespace

@@ -67,6 +67,13 @@ double Thousandths(float v) { return std::round(static_cast<double>(v) * 1e3) / 
 // A position in thousandths.
 nlohmann::ordered_json Position(engine::Vec3 p) { return {Thousandths(p.x), Thousandths(p.y), Thousandths(p.z)}; }
 
+// What a counter map shows: amount by resource id, in the order first gained.
+nlohmann::ordered_json Counters(const InventoryComponent& inventory) {
+  nlohmann::ordered_json counters = nlohmann::ordered_json::object();
+  for (const auto& [type, amount] : inventory.GetResources()) counters[std::to_string(type)] = amount;
+  return counters;
+}
+
 // Every storage a holder pays into or takes from: its object's name, where it stands and what it
 // holds, by resource id, sorted by name.
 void AddStorages(nlohmann::ordered_json& out, engine::ecs::World& world) {
@@ -78,11 +85,9 @@ void AddStorages(nlohmann::ordered_json& out, engine::ecs::World& world) {
     const SceneView& view = world.Get<SceneView>(e);
     const InventoryComponent* inventory = world.Get<ResourceInventory>(e).InventoryComponent.Get();
     if (!view.SceneObject || !inventory) continue;
-    nlohmann::ordered_json counters = nlohmann::ordered_json::object();
-    for (const auto& [type, amount] : inventory->GetResources()) counters[std::to_string(type)] = amount;
     storages.push_back({{"name", view.SceneObject->Name()},
                         {"position", Position(view.SceneObject->GetTransform().Position())},
-                        {"counters", counters}});
+                        {"counters", Counters(*inventory)}});
   }
   // By name, so the list does not follow the order in which the storages' entities were made.
   std::stable_sort(storages.begin(), storages.end(),
@@ -148,13 +153,6 @@ void AddCampFields(nlohmann::ordered_json& out, engine::ecs::World& world) {
                    {"maxHealth", Thousandths(health.MaxHealth)},
                    {"stage", component ? component->Stage() : 0}};
   }
-}
-
-// What a counter map shows: amount by resource id, in the order first gained.
-nlohmann::ordered_json Counters(const InventoryComponent& inventory) {
-  nlohmann::ordered_json counters = nlohmann::ordered_json::object();
-  for (const auto& [type, amount] : inventory.GetResources()) counters[std::to_string(type)] = amount;
-  return counters;
 }
 
 const char* CarrierState(engine::ecs::World& world, engine::ecs::Entity e) {
@@ -309,9 +307,7 @@ std::string BuildSnapshot(engine::Engine& engine) {
       // What it carries, by resource id in the order first gained, and how much it can carry.
       if (world.Has<ResourceInventory>(e))
         if (const InventoryComponent* inventory = world.Get<ResourceInventory>(e).InventoryComponent.Get()) {
-          nlohmann::ordered_json carried = nlohmann::ordered_json::object();
-          for (const auto& [type, amount] : inventory->GetResources()) carried[std::to_string(type)] = amount;
-          out["player"]["inventory"] = carried;
+          out["player"]["inventory"] = Counters(*inventory);
           out["player"]["capacity"] = inventory->GetMaxCapacityWithUpgrades();
         }
       // The visible units on its back, flying ones included: what a player sees of the counters.

@@ -78,7 +78,9 @@ void TargetPointerComponent::SetIconPosition(engine::Vec3 world) {
 
 void TargetPointerComponent::SetFillImage(float ratio) {
   engine::ui::Image* image = _fillingImage.Get();
-  if (!image) return;
+  // Asked every frame with the gate's health: only a new ratio starts a new animation.
+  if (!image || ratio == _fillTarget) return;
+  _fillTarget = ratio;
   _fill.Kill(true);
   engine::Ref<engine::ui::Image> ref(image);
   _fill = GetEngine()

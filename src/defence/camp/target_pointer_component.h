@@ -5,7 +5,7 @@
 // - SetIconPosition places the icon at once the first time, then the icon follows its target
 //   smoothly (fast while near, slower while far), in canvas units from the canvas's bottom left,
 //   never closer to the screen's edge than half the icon.
-// - SetFillImage animates the fill to the ratio in 0.2 s.
+// - SetFillImage animates the fill to the ratio in 0.2 s; the same ratio again changes nothing.
 // - The animator (optional) gets "Show": true while near.
 #include "platform/core/object.h"
 #include "platform/math/vec.h"
@@ -54,6 +54,7 @@ class TargetPointerComponent : public AUIEntity {
   bool _onHidedFlag = true;
   bool _firstShow = true;
   engine::tween::TweenHandle _fill;
+  float _fillTarget = -1;  // the ratio the fill animates to; -1 before the first
   engine::ui::Vec2 _prevPos;
 };
 

@@ -617,6 +617,9 @@ def add_turrets(objects):
         inventory = next(c for c in o["components"] if c["type"] == "InventoryComponent")
         inventory["fixedInventoryId"] = f"turret_inventory_{slot}"
         inventory["maxInventoryCapacityWithoutUpgrades"] = -1
+        # The slot loads its saved payment once it knows the price it pays towards (its saved
+        # level's next one): loaded against the first level's price, a payment beyond it was cut.
+        inventory["loadOnSpawn"] = False
         for cap, color in (("in", [0.7, 0.55, 0.3]), ("out", [0.2, 0.2, 0.22])):
             objects.append(obj(f"{oid}_base_{cap}", f"TurretBase{cap.capitalize()}", oid, (0, 1.0, 0),
                                [mesh("cylinder", [0.7, 0.12, 0.7], color, "stone", center=[0, 0.06, 0])]))

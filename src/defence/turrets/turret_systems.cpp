@@ -13,6 +13,7 @@
 #include "economy/physics/trigger_exit.h"
 #include "economy/resources/interactor_tags.h"
 #include "economy/resources/inventory.h"
+#include "economy/save_load/inventory_save_load.h"
 #include "economy/zones/zone_components.h"
 #include "frame/physics/physics_signals.h"
 #include "frame/runner/time_service.h"
@@ -125,8 +126,13 @@ void TurretsLoadProcessing::Run() {
     if (TurretVisualComponent* visual = VisualOf(*_world, slot)) visual->SetLevelVisual(level);
     if (level >= 0 && _world->Has<ShootingUnit>(slot)) Build(*_world, *_config, slot, level);
     // The next level's price, always: after a restart a slot asks what it asked before (and at
-    // the top level nothing).
-    if (inventory) SetTurretPriceLimits(*inventory, *_config, level + 1);
+    // the top level nothing). Only then is the saved payment loaded (the slot does not load on
+    // spawn): loaded saved contents are bounded by the limits, and the first level's would cut a
+    // payment made towards a later level.
+    if (inventory) {
+      SetTurretPriceLimits(*inventory, *_config, level + 1);
+      InventorySaveLoad::LoadResources(*inventory);
+    }
   }
 }
 

@@ -41,9 +41,10 @@ class SavedProgressBinary : public ::testing::Test {
   testsupport::TempAssets save;
 };
 
-// The four turret slots of the first level keep their (empty) contents too.
-const std::string kEmptySlots = R"({"inventoryId":"turret_inventory_0","inventoryResourcesIds":[],"resourceCountersInInventory":[]},{"inventoryId":"turret_inventory_1","inventoryResourcesIds":[],"resourceCountersInInventory":[]},{"inventoryId":"turret_inventory_2","inventoryResourcesIds":[],"resourceCountersInInventory":[]},{"inventoryId":"turret_inventory_3","inventoryResourcesIds":[],"resourceCountersInInventory":[]},)"
-                                R"({"inventoryId":"farm_0","inventoryResourcesIds":[],"resourceCountersInInventory":[]},)";
+// The farm's stock and the four turret slots of the first level keep their (empty) contents too;
+// the slots load (and so are written) after the rest, once their prices are known.
+const std::string kEmptyFarm = R"({"inventoryId":"farm_0","inventoryResourcesIds":[],"resourceCountersInInventory":[]},)";
+const std::string kEmptySlots = R"(,{"inventoryId":"turret_inventory_0","inventoryResourcesIds":[],"resourceCountersInInventory":[]},{"inventoryId":"turret_inventory_1","inventoryResourcesIds":[],"resourceCountersInInventory":[]},{"inventoryId":"turret_inventory_2","inventoryResourcesIds":[],"resourceCountersInInventory":[]},{"inventoryId":"turret_inventory_3","inventoryResourcesIds":[],"resourceCountersInInventory":[]})";
 
 TEST_F(SavedProgressBinary, WhatOneRunSavesTheNextRunFinds) {
   Result first = Play();
@@ -55,8 +56,8 @@ TEST_F(SavedProgressBinary, WhatOneRunSavesTheNextRunFinds) {
   EXPECT_EQ(Value("arcade_idle_mechanic:unlockables_remaining_costs"), "text:Af////////////////////8=")
       << "four unlockables, nothing paid";
   EXPECT_EQ(Value("arcade_idle_mechanic:inventories:"),
-            R"(text:{"items":[)" + kEmptySlots +
-                R"({"inventoryId":"player","inventoryResourcesIds":[],"resourceCountersInInventory":[]}]})")
+            R"(text:{"items":[)" + kEmptyFarm +
+                R"({"inventoryId":"player","inventoryResourcesIds":[],"resourceCountersInInventory":[]})" + kEmptySlots + "]}")
       << "the turret slots, the farm and the player's stack load empty and are written straight back";
   nlohmann::json s = Snapshot();
   ASSERT_TRUE(s.contains("upgrades")) << s.dump();

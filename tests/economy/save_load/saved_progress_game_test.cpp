@@ -153,10 +153,10 @@ TEST_F(SavedProgressGame, QuittingAndStartingAgainRestoresThePlayersStackAndItsU
                        &dump),
             0);
   EXPECT_EQ(dump,
-            R"({"items":[)" + std::string(R"({"inventoryId":"turret_inventory_0","inventoryResourcesIds":[],"resourceCountersInInventory":[]},{"inventoryId":"turret_inventory_1","inventoryResourcesIds":[],"resourceCountersInInventory":[]},{"inventoryId":"turret_inventory_2","inventoryResourcesIds":[],"resourceCountersInInventory":[]},{"inventoryId":"turret_inventory_3","inventoryResourcesIds":[],"resourceCountersInInventory":[]},)"
-                                      R"({"inventoryId":"farm_0","inventoryResourcesIds":[],"resourceCountersInInventory":[]},)") +
-                R"({"inventoryId":"player","inventoryResourcesIds":[1,2],"resourceCountersInInventory":[4,2]}]})"
-                "\n")
+            R"({"items":[{"inventoryId":"farm_0","inventoryResourcesIds":[],"resourceCountersInInventory":[]},)"
+            R"({"inventoryId":"player","inventoryResourcesIds":[1,2],"resourceCountersInInventory":[4,2]},)"
+            R"({"inventoryId":"turret_inventory_0","inventoryResourcesIds":[],"resourceCountersInInventory":[]},{"inventoryId":"turret_inventory_1","inventoryResourcesIds":[],"resourceCountersInInventory":[]},{"inventoryId":"turret_inventory_2","inventoryResourcesIds":[],"resourceCountersInInventory":[]},{"inventoryId":"turret_inventory_3","inventoryResourcesIds":[],"resourceCountersInInventory":[]}]})"
+            "\n")
       << "the level's turret slots and the farm's stock are saved beside the player, empty";
 
   Launch second(save.Root());

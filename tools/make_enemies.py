@@ -6,7 +6,8 @@ dark. An enemy is a root (its trigger, kinematic body and the rules' components)
 over when it dies, a point at its chest that projectiles aim at, and a burst of sparks when hit.
 The root's animator walks it (animation/enemy_walk.json: the body bobs and waddles, the feet
 step), paced by the enemy's speed and by its kind's stride (WALK_PACE); every renderer is one of
-its visual parts, so a hit flashes the whole enemy and death greys it.
+a visual part but the eyes, so a hit flashes the enemy white and death greys it while its eyes
+keep their glow (they mark an enemy in the dark, until the body has sunk).
 Run it after changing a look and commit the output: the game reads only the JSON.
 
     python3 tools/make_enemies.py
@@ -102,7 +103,8 @@ def template(kind):
                         "rotation": [-40, 0, 0],
                         "components": [mesh("box", [0.1, 0.1, 0.6], color, "stone", center=[0, 0, -0.3])]})
     parts = [{"MeshRenderer": {"ref": f"{o['id']}/MeshRenderer"}}
-             for o in objects if any(c["type"] == "MeshRenderer" for c in o.get("components", []))]
+             for o in objects
+             if any(c["type"] == "MeshRenderer" for c in o.get("components", [])) and not o["id"].startswith("eye_")]
     objects[0]["components"].append({"type": "VisualPartsComponent", "_visualParts": parts})
     return {"objects": objects}
 

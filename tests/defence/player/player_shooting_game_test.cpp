@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "defence/enemies/enemies_config.h"
 #include "defence/enemies/enemy_components.h"
 #include "defence/enemies/enemy_systems.h"
+#include "defence/health/health.h"
 #include "defence/player/player_visual_component.h"
 #include "defence/shooting/shooting_components.h"
 #include "economy/resources/interactor_tags.h"
@@ -178,19 +180,37 @@ TEST_F(PlayerShootingGame, AReleaseWithoutALivingTargetFiresNothingAndTheNextSho
 }
 
 TEST_F(PlayerShootingGame, ACrossbowThatCannotPlayFiresAtOnceAndAHiddenPlayerDoesNotShoot) {
-  Crossbow().SetEnabled(false);
-  EnemyBeside(3);
-  std::vector<int> starts, fired;
-  Watch(static_cast<int>(2.2f * reload / kDt), starts, fired);
-  ASSERT_GE(starts.size(), 2u);
-  EXPECT_EQ(fired, starts) << "each shot fires in the frame it starts";
-  EXPECT_FALSE(Crossbow().GetTrigger("shoot")) << "no stray shot is left for when it plays again";
+  const Entity enemy = EnemyBeside(3);
+  engine::SceneObject& crossbow = Crossbow().Owner();
+  const ShootingAnimations animations = World().Get<ShootingAnimations>(player);
+  struct Case {
+    const char* what;
+    std::function<void()> apply, undo;
+  };
+  const Case cases[] = {
+      {"its animator switched off", [&] { Crossbow().SetEnabled(false); }, [&] { Crossbow().SetEnabled(true); }},
+      {"its object inactive", [&] { crossbow.SetActive(false); }, [&] { crossbow.SetActive(true); }},
+      {"no shooting animations on the unit", [&] { World().Del<ShootingAnimations>(player); },
+       [&] { World().Add<ShootingAnimations>(player) = animations; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    World().Get<Health>(enemy).SetCurrentHealth(World().Get<Health>(enemy).MaxHealth);
+    c.apply();
+    std::vector<int> starts, fired;
+    Watch(static_cast<int>(2.2f * reload / kDt), starts, fired);
+    ASSERT_GE(starts.size(), 2u);
+    // (A bolt before the first start is the release of a shot the crossbow began before.)
+    fired.erase(fired.begin(), std::lower_bound(fired.begin(), fired.end(), starts[0]));
+    EXPECT_EQ(fired, starts) << "each shot fires in the frame it starts";
+    EXPECT_FALSE(Crossbow().GetTrigger("shoot")) << "no stray shot is left for when it plays again";
+    c.undo();
+    game.Frames(static_cast<int>(reload / kDt) + 1);
+  }
 
-  Crossbow().SetEnabled(true);
   engine::SceneObject& body = *World().Get<SceneView>(player).SceneObject.Get();
   body.SetActive(false);
-  starts.clear();
-  fired.clear();
+  std::vector<int> starts, fired;
   Watch(static_cast<int>(2.2f * reload / kDt), starts, fired);
   EXPECT_TRUE(fired.empty()) << "hidden, it does not shoot";
   EXPECT_GE(starts.size(), 2u) << "its reload still runs";

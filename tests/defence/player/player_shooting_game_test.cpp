@@ -1,4 +1,5 @@
-// The player's crossbow in the real game: a shot starts on the reload, its animation plays (faster
+// The player's crossbow in the real game: raised while it has a target, lowered again without
+// one. A shot starts on the reload, its animation plays (faster
 // for a quicker reload) and the bolt leaves the muzzle only when the clip reaches its release, not
 // in the frame the shot starts. A release that finds no living target fires nothing, and the next
 // shot still comes; a crossbow whose animator cannot play fires at once; a hidden (dead) player
@@ -133,6 +134,21 @@ TEST_F(PlayerShootingGame, TheBoltLeavesTheMuzzleAtTheClipsReleaseAfterTheShotSt
     EXPECT_GE(delay * kDt + 1e-4f, release);
     EXPECT_LE(delay, static_cast<int>(std::ceil(release / kDt)) + 1);
   }
+}
+
+TEST_F(PlayerShootingGame, WithATargetTheCrossbowIsRaisedAndWithoutOneLoweredAgain) {
+  engine::Transform& crossbow = Crossbow().GetTransform();
+  const float lowered = crossbow.LocalPosition().y;
+  EXPECT_FLOAT_EQ(lowered, 1.05f) << "at rest as authored";
+  const Entity enemy = EnemyBeside(3);
+  game.Frames(20);
+  EXPECT_TRUE(Crossbow().GetBool("shootState"));
+  EXPECT_GT(crossbow.LocalPosition().y, lowered + 0.1f) << "raised to aim";
+  Place(enemy, 40);
+  game.Frames(40);
+  EXPECT_FALSE(Crossbow().GetBool("shootState"));
+  EXPECT_TRUE(Crossbow().IsInState("lowered"));
+  EXPECT_FLOAT_EQ(crossbow.LocalPosition().y, lowered);
 }
 
 TEST_F(PlayerShootingGame, TheBoltStartsAtTheMuzzle) {

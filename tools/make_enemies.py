@@ -4,6 +4,10 @@
 Four kinds told apart at a glance by size, build and colour; every one has eyes that glow in the
 dark. An enemy is a root (its trigger, kinematic body and the rules' components), a body that falls
 over when it dies, a point at its chest that projectiles aim at, and a burst of sparks when hit.
+The root's animator walks it (animation/enemy_walk.json: the body bobs and waddles, the feet
+step), paced by the enemy's speed and by its kind's stride (WALK_PACE); every renderer is one of
+a visual part but the eyes, so a hit flashes the enemy white and death greys it while its eyes
+keep their glow (they mark an enemy in the dark, until the body has sunk).
 Run it after changing a look and commit the output: the game reads only the JSON.
 
     python3 tools/make_enemies.py
@@ -20,6 +24,9 @@ KINDS = {
     "heavy": (2.0, 1.3, "box", [0.36, 0.3, 0.26], [1, 0.45, 0.1], ["shoulders"]),
     "boss": (3.0, 2.0, "capsule", [0.34, 0.12, 0.42], [0.9, 0.2, 1.0], ["horns", "shoulders"]),
 }
+# Walk cycles per second at full speed, against the clip's own (one cycle in its length): the
+# small fast one scurries, the big ones stride.
+WALK_PACE = {"simple": 1.0, "fast": 1.6, "heavy": 0.75, "boss": 0.6}
 
 
 def mesh(kind, size, color, material, center=None):
@@ -41,13 +48,17 @@ def template(kind):
                  {"ref": "enemy/EnemyComponent"}, {"ref": "enemy/TargetPointComponent"},
                  {"ref": "enemy/EnemyVisualComponent"}, {"ref": "enemy/HealthComponent"},
                  {"ref": "enemy/NeedCheckSafeZoneTagComponent"}, {"ref": "enemy/TriggerListener"},
-                 {"ref": "enemy/ColliderRef"}]},
+                 {"ref": "enemy/ColliderRef"}, {"ref": "enemy/VisualPartsComponent"}]},
              {"type": "SphereCollider", "center": [0, round(height / 2, 3), 0], "radius": round(width * 0.6, 3),
               "isTrigger": True},
              {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
              {"type": "EnemyComponent"},
              {"type": "TargetPointComponent", "_pointTransform": {"ref": "aim"}},
-             {"type": "EnemyVisualComponent", "_body": {"ref": "body"}, "_hitParticles": {"ref": "sparks"},
+             {"type": "Animator", "controller": {"asset": "animation/enemy_walk_controller.json"},
+              "speed": WALK_PACE[kind]},
+             {"type": "EnemyVisualComponent", "_body": {"ref": "body"}, "_animator": {"ref": "enemy/Animator"},
+              "_hitParticles": {"ref": "sparks"}, "_hitMaterial": {"asset": "materials/hit_flash.json"},
+              "_deathMaterial": {"asset": "materials/death.json"},
               "_enemiesConfig": {"asset": "config/enemies_config.json"}},
              {"type": "HealthComponent", "_healthValue": 1},
              {"type": "NeedCheckSafeZoneTagComponent"},
@@ -64,6 +75,13 @@ def template(kind):
                          "color": [1, 0.8, 0.4], "endColor": [1, 0.3, 0.1], "size": 0.14, "endSize": 0.03,
                          "lifetime": 0.3, "speed": 4, "spread": 70, "gravity": 6, "burst": 6, "maxParticles": 12}]},
     ]
+    # Feet under the body's front and back edge, stepping in turn (the walk clip moves them along
+    # and up; their sideways place is the kind's).
+    for side, x in (("left", -1), ("right", 1)):
+        objects.append({"id": f"foot_{side}", "name": f"Foot{side.capitalize()}", "parent": "body",
+                        "position": [round(x * width * 0.24, 3), 0, 0],
+                        "components": [mesh("box", [width * 0.3, 0.12, width * 0.5], [c * 0.6 for c in color], "stone",
+                                            center=[0, 0.06, 0])]})
     for side, x in (("left", -1), ("right", 1)):
         objects.append({"id": f"eye_{side}", "name": f"Eye{side.capitalize()}", "parent": "head",
                         "position": [round(x * head * 0.22, 3), round(head * 0.08, 3), round(head * 0.45, 3)],
@@ -84,6 +102,10 @@ def template(kind):
         objects.append({"id": "tail", "name": "Tail", "parent": "body", "position": [0, round(height * 0.3, 3), -0.3],
                         "rotation": [-40, 0, 0],
                         "components": [mesh("box", [0.1, 0.1, 0.6], color, "stone", center=[0, 0, -0.3])]})
+    parts = [{"MeshRenderer": {"ref": f"{o['id']}/MeshRenderer"}}
+             for o in objects
+             if any(c["type"] == "MeshRenderer" for c in o.get("components", [])) and not o["id"].startswith("eye_")]
+    objects[0]["components"].append({"type": "VisualPartsComponent", "_visualParts": parts})
     return {"objects": objects}
 
 

@@ -236,7 +236,9 @@ def add_mining(objects):
     # obstacle goes when they are mined out. The rock is solid only while it stands: its collider
     # sits on the stages before the rubble, so a mined-out deposit stops no walker, and the
     # obstacle takes the rock's circle as authored (its collider comes and goes with the stages).
-    # The player swings a pick on a child of its own, whose animation reports the hit.
+    # A hit flashes every stage's rock white for a moment (its visual parts).
+    # The player swings a pick on a child of its own, whose animation reports the hit; its
+    # crossbow (from the player's template) plays the shot, whose animation reports the release.
     health = {m["mineableId"]: m["health"] for m in json.loads(RESOURCES_CONFIG.read_text())["mineableParameters"]}
     for o in list(objects):
         kind = next((k for prefix, k in MINEABLE_IDS.items() if o["id"].startswith(prefix)), None)
@@ -273,10 +275,15 @@ def add_mining(objects):
              "_navMeshObstacle": {"ref": f"{o['id']}/NavMeshObstacle"},
              "_mineVFX": {"ref": f"{o['id']}_chips/ParticleSystem"},
              "_dropDistance": round(body["radius"] + DROP_CLEARANCE, 2), "_dropArc": DROP_ARC,
+             "_hitMaterial": {"asset": "materials/hit_flash.json"},
              "_resourcesConfig": {"asset": "config/resources_config.json"}},
+            {"type": "VisualPartsComponent",
+             "_visualParts": [{"MeshRenderer": {"ref": f"{o['id']}_stage_{s}/MeshRenderer"}}
+                              for s in range(len(STAGE_SHAPES))]},
             {"type": "HealthComponent", "_healthValue": health[kind]}]
         element["_components"] += [{"ref": f"{o['id']}/MineableComponent"},
                                    {"ref": f"{o['id']}/MineableVisualComponent"},
+                                   {"ref": f"{o['id']}/VisualPartsComponent"},
                                    {"ref": f"{o['id']}/HealthComponent"}]
     player = next((o for o in objects if o["id"] == "player"), None)
     if player is None:
@@ -285,7 +292,8 @@ def add_mining(objects):
                        [{"type": "Animator", "controller": {"asset": "animation/player_mining_controller.json"}},
                         {"type": "MiningAnimationsEventTrigger"},
                         mesh("box", [0.08, 0.08, 0.7], [0.45, 0.4, 0.36], "stone", center=[0, 0, 0.35])]))
-    player["components"].append({"type": "PlayerVisualComponent", "_animator": {"ref": "player_pick/Animator"}})
+    player["components"].append({"type": "PlayerVisualComponent", "_animator": {"ref": "player_pick/Animator"},
+                                 "_shootAnimator": {"ref": "player_gun/Animator"}})
     element = next(c for c in player["components"] if c["type"] == "ViewElement")
     element["_components"] += [{"ref": "player/PlayerVisualComponent"}, {"ref": "player_pick/MiningAnimationsEventTrigger"}]
 

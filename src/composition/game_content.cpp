@@ -6,6 +6,7 @@
 #include "defence/config/config_content.h"
 #include "defence/enemies/enemies_content.h"
 #include "defence/health/health_content.h"
+#include "defence/materials/material_changing_content.h"
 #include "defence/mining/mining_content.h"
 #include "defence/player/player_content.h"
 #include "defence/turrets/turrets_content.h"
@@ -33,6 +34,7 @@ void RegisterGameContent(engine::content::ContentRegistry& registry) {
   RegisterEconomyContent(registry);
   RegisterDefenceConfigContent(registry);
   RegisterHealthContent(registry);
+  MaterialChanging::RegisterMaterialChangingContent(registry);
   RegisterMiningContent(registry);
   RegisterCampContent(registry);
   RegisterDefencePlayerContent(registry);

@@ -16,6 +16,7 @@
 #include "defence/waves/wave_components.h"
 #include "defence/waves/wave_systems.h"
 #include "defence/health/health_systems.h"
+#include "defence/materials/material_changing_systems.h"
 #include "defence/mining/mining_components.h"
 #include "defence/mining/mining_systems.h"
 #include "screens/hud/player_resources_ui.h"
@@ -101,6 +102,7 @@ std::unique_ptr<engine::ecs::SystemCollection> MurkholdProvider::GetSystems(engi
   systems->Add<WavesCompleteTracking>();               // 43
   systems->Add<EnemiesSafeZoneEnterExitProcessing>();  // 44
   systems->Add<EnemiesMovingProcessing>();             // 45
+  systems->Add<MaterialChanging::TimeMaterialChangeProcessing>();  // 46
   systems->Add<GiveRewardsProcessing>();        // 47
   systems->Add<PlayerSafeZoneProcessing>();     // 48
   systems->Add<PlayerSpeedChangeProcessing>();  // 49

@@ -107,7 +107,7 @@ const std::vector<Row> kMHGame = {
     {43, "WavesCompleteTracking", kBuilt},
     {44, "EnemiesSafeZoneEnterExitProcessing", kBuilt},
     {45, "EnemiesMovingProcessing", kBuilt},
-    {46, "TimeMaterialChangeProcessing", kNotYet},
+    {46, "TimeMaterialChangeProcessing", kBuilt},
     {47, "GiveRewardsProcessing", kBuilt},
     {48, "PlayerSafeZoneProcessing", kBuilt},
     {49, "PlayerSpeedChangeProcessing", kBuilt},

@@ -45,6 +45,10 @@ void RotationObjectComponent::EntityInit(engine::ecs::Entity entity, engine::ecs
   world.GetOrAdd<RotationObject>(entity).Transform = engine::Ref<engine::SceneObject>(&Owner());
 }
 
+ShootingAnimationsEventTrigger::ShootingAnimationsEventTrigger() {
+  ExposeMethod("EmitShootEvent", [this] { EmitShootEvent(); });
+}
+
 void ShootingAnimationsEventTrigger::EntityInit(engine::ecs::Entity entity, engine::ecs::World& world, bool) {
   _world = &world;
   _entity = entity;

@@ -4,7 +4,9 @@
 //   its ShootingData is its owner's to fill (a turret's level, the player's weapon).
 // - ProjectileComponent / ProjectileVisualComponent: a projectile and the part turned along its flight.
 // - RotationObjectComponent: the part that turns towards the target.
-// - ShootingAnimationsEventTrigger: the animation's firing moment becomes a ShootEventSignal.
+// - ShootingAnimationsEventTrigger: the animation's firing moment (its exposed method
+//   "EmitShootEvent", on the object of the animator that plays the shot) becomes a
+//   ShootEventSignal on the unit's entity.
 #include "defence/shooting/shooting_components.h"
 #include "frame/views/view_element.h"
 #include "platform/core/object.h"
@@ -57,6 +59,7 @@ class RotationObjectComponent : public ViewComponent {
 
 class ShootingAnimationsEventTrigger : public ViewComponent {
  public:
+  ShootingAnimationsEventTrigger();
   void EntityInit(engine::ecs::Entity entity, engine::ecs::World& world, bool parentOnScene) override;
   void EmitShootEvent();
 

@@ -148,9 +148,11 @@ void ShootStartProcessing::Run() {
     if (target.IsNull() || !_world->IsAlive(target)) continue;
     const float reload = _world->Get<ShootingUnit>(unit).ShootingData.Reload;
     _world->Add<ReloadTimer>(unit).RemainingTime = reload;
-    if (const ShootingAnimations* animations = _world->TryGet<ShootingAnimations>(unit))
-      if (IShootingAnimations* component = animations->Get()) component->Shoot(reload);
-    if (!_world->Has<WaitShootAnimationEventTag>(unit)) _world->GetOrAdd<ShootEventSignal>(unit);
+    IShootingAnimations* animations = nullptr;
+    if (const ShootingAnimations* link = _world->TryGet<ShootingAnimations>(unit)) animations = link->Get();
+    if (animations) animations->Shoot(reload);
+    // A unit waits for its animation's firing moment only when it has an animation to play it.
+    if (!animations || !_world->Has<WaitShootAnimationEventTag>(unit)) _world->GetOrAdd<ShootEventSignal>(unit);
   }
   for (Entity unit : *_firing) {
     const Entity target = _world->Get<ShootTarget>(unit).Target;

@@ -4,8 +4,11 @@
 
 #include "defence/enemies/enemies_config.h"
 #include "defence/enemies/enemy_components.h"
+#include "defence/materials/visual_parts_component.h"
+#include "platform/animation/animator.h"
 #include "platform/content/field_reader.h"
 #include "platform/ecs/world.h"
+#include "platform/render/material.h"
 #include "platform/render/particle_system.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
@@ -49,19 +52,36 @@ void NavigationPointsComponent::EntityInit(engine::ecs::Entity entity, engine::e
 
 void EnemyVisualComponent::ReadFields(engine::content::FieldReader& reader) {
   reader.Reference("_body", _body);
+  reader.Reference("_animator", _animator);
   reader.Reference("_hitParticles", _hitParticles);
+  reader.Reference("_hitMaterial", _hitMaterial);
+  reader.Reference("_deathMaterial", _deathMaterial);
   reader.Reference("_enemiesConfig", _enemiesConfig);
 }
 
 void EnemyVisualComponent::EntityInit(engine::ecs::Entity entity, engine::ecs::World& world, bool) {
+  _world = &world;
+  _entity = entity;
   world.GetOrAdd<EnemyVisual>(entity).Component = this;
   if (_body) _bodyScale = _body->GetTransform().LocalScale();
+}
+
+void EnemyVisualComponent::Move(float speedRatio) {
+  _speedRatio = speedRatio;
+  if (_animator) _animator->SetFloat("speed", speedRatio);
+}
+
+void EnemyVisualComponent::ToggleAnimator(bool value) {
+  if (_animator) _animator->SetEnabled(value);
 }
 
 void EnemyVisualComponent::OnHit() {
   if (_hitParticles)
     for (auto* effect : _hitParticles->GetComponents<engine::render::ParticleSystem>()) effect->Play();
-  if (!_body || _dead) return;
+  if (_dead) return;
+  if (_world && _enemiesConfig)
+    MaterialChanging::ShowMaterialFor(*_world, _entity, _hitMaterial.Get(), _enemiesConfig->ChangeMaterialTime);
+  if (!_body) return;
   _hit.Kill(true);
   _hit = engine::tween::PunchScale(Tweens(), _body->GetTransform(), _bodyScale * 0.18f, 0.15f, 2);
 }
@@ -70,6 +90,9 @@ void EnemyVisualComponent::OnDeath(engine::Vec3 hitDirection, float force, float
   if (_dead) return;
   _dead = true;
   _hit.Kill(true);
+  ToggleAnimator(false);
+  // The dead keep their look: a hit material's timer must not bring the living one back.
+  if (_world) MaterialChanging::KeepMaterial(*_world, _entity, _deathMaterial.Get());
   engine::Transform& root = GetTransform();
   // The body topples over, away from the shot, and slides a little with its push.
   if (_body) {

@@ -5,6 +5,10 @@
 //   that falls when it dies. OnDeath topples the body away from the killing shot (a fall of
 //   kFallTime) and, after the stay, sinks the root to a depth of 8 m over the disappear time;
 //   OnHit bursts the hit particles and flashes the body a little larger for a moment.
+//   `_animator` walks the enemy: Move(ratio) sets its "speed" (1 in the dark, less in a safe
+//   zone), which paces the walk cycle; death stops it. A hit puts `_hitMaterial` on the entity's
+//   visual parts for the configured ChangeMaterialTime; death puts `_deathMaterial` on them for
+//   good.
 #include <vector>
 
 #include "frame/views/view_element.h"
@@ -14,7 +18,13 @@
 
 namespace engine {
 class SceneObject;
+namespace animation {
+class Animator;
 }
+namespace render {
+class Material;
+}
+}  // namespace engine
 
 namespace mh {
 
@@ -49,14 +59,18 @@ class EnemyVisualComponent : public ViewComponent {
   void ReadFields(engine::content::FieldReader& reader) override;
   void EntityInit(engine::ecs::Entity entity, engine::ecs::World& world, bool parentOnScene) override;
 
-  void Move(float speedRatio) { _speedRatio = speedRatio; }
+  void Move(float speedRatio);
   [[nodiscard]] float SpeedRatio() const { return _speedRatio; }
   void OnHit();
   void OnDeath(engine::Vec3 hitDirection, float force, float disappearTime, float stayTime);
+  void ToggleAnimator(bool value);
   [[nodiscard]] bool Dead() const { return _dead; }
 
   engine::Ref<engine::SceneObject> _body;
+  engine::Ref<engine::animation::Animator> _animator;  // optional
   engine::Ref<engine::SceneObject> _hitParticles;
+  engine::Ref<engine::render::Material> _hitMaterial;
+  engine::Ref<engine::render::Material> _deathMaterial;
   engine::Ref<EnemiesConfig> _enemiesConfig;
 
  protected:
@@ -65,6 +79,8 @@ class EnemyVisualComponent : public ViewComponent {
  private:
   float _speedRatio = 1.f;
   bool _dead = false;
+  engine::ecs::World* _world = nullptr;
+  engine::ecs::Entity _entity = engine::ecs::Entity::Null();
   engine::Vec3 _bodyScale{1, 1, 1};
   engine::tween::TweenHandle _hit;
   engine::tween::TweenHandle _fall;

@@ -1,5 +1,6 @@
 #include "defence/mining/mining_scene_components.h"
 
+#include "defence/materials/visual_parts_component.h"
 #include "defence/mining/mining_components.h"
 #include "economy/resources/resources_config.h"
 #include "frame/views/scene_view.h"
@@ -7,6 +8,7 @@
 #include "platform/content/range_checks.h"
 #include "platform/ecs/world.h"
 #include "platform/navigation/nav_mesh_surface.h"
+#include "platform/render/material.h"
 #include "platform/render/particle_system.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
@@ -38,6 +40,7 @@ void MineableVisualComponent::ReadFields(engine::content::FieldReader& reader) {
   });
   reader.Reference("_navMeshObstacle", _navMeshObstacle);
   reader.Reference("_mineVFX", _mineVFX);
+  reader.Reference("_hitMaterial", _hitMaterial);
   reader.Reference("_resourcesConfig", _resourcesConfig);
   engine::content::checks::ReadNonNegative(reader, "_dropDistance", _dropDistance);
   engine::content::checks::ReadNonNegative(reader, "_dropArc", _dropArc);
@@ -59,6 +62,7 @@ engine::Vec3 MineableVisualComponent::DropSpot(engine::Vec3 miner, int unit, int
 
 void MineableVisualComponent::EntityInit(engine::ecs::Entity entity, engine::ecs::World& world, bool) {
   _entity = entity;
+  _world = &world;
   world.GetOrAdd<MineableVisual>(entity).Component = this;
 }
 
@@ -92,6 +96,8 @@ void MineableVisualComponent::OnMine() {
   _punch = engine::tween::PunchScale(GetEngine().Extension<engine::tween::TweenRunner>(), GetTransform(), strength,
                                      kPunchDuration, kPunchVibrato, kPunchElasticity);
   if (_mineVFX) PlayWithChildren(_mineVFX->Owner());
+  if (_world && _resourcesConfig)
+    MaterialChanging::ShowMaterialFor(*_world, _entity, _hitMaterial.Get(), _resourcesConfig->changeMaterialTime);
 }
 
 MiningAnimationsEventTrigger::MiningAnimationsEventTrigger() { ExposeMethod("EmitMineEvent", [this] { EmitMineEvent(); }); }

@@ -2,7 +2,8 @@
 // The scene side of mining.
 // - MineableComponent makes its entity a deposit of its type.
 // - MineableVisualComponent shows the deposit's destruction stage (one VisualParts per stage) and
-//   answers hits with a scale punch and its hit effect (played with the effects below it).
+//   answers hits with a scale punch, its hit effect (played with the effects below it) and
+//   `_hitMaterial` on the deposit's visual parts for the configured changeMaterialTime.
 //   SetStage keeps the deposit's navigation obstacle standing except on the last stage (the
 //   mined-out look), which walkers may cross; a stage the visual has no parts for shows nothing
 //   and keeps the obstacle. DropSpot says where on the ground a dropped unit lands: outside the
@@ -24,8 +25,9 @@ namespace engine::navigation {
 class NavMeshObstacle;
 }
 namespace engine::render {
+class Material;
 class ParticleSystem;
-}
+}  // namespace engine::render
 
 namespace mh {
 
@@ -62,6 +64,7 @@ class MineableVisualComponent : public ViewComponent {
   std::deque<VisualParts> _stages;
   engine::Ref<engine::navigation::NavMeshObstacle> _navMeshObstacle;
   engine::Ref<engine::render::ParticleSystem> _mineVFX;
+  engine::Ref<engine::render::Material> _hitMaterial;
   engine::Ref<ResourcesConfig> _resourcesConfig;
   float _dropDistance = 0.f;  // metres from the deposit's middle; 0: at its middle
   float _dropArc = 0.f;       // degrees, 0..360
@@ -75,6 +78,7 @@ class MineableVisualComponent : public ViewComponent {
   void SetObstacle(bool enabled);
 
   engine::ecs::Entity _entity = engine::ecs::Entity::Null();
+  engine::ecs::World* _world = nullptr;
   engine::tween::TweenHandle _punch;
 };
 

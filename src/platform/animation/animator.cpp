@@ -116,7 +116,9 @@ void Animator::Update() {
   float dt = updateMode == UpdateMode::UnscaledTime ? time.unscaledDeltaTime : time.deltaTime;
   const AnimatorState& state = _bound->States()[static_cast<std::size_t>(_state)];
   double from = _time;
-  _time += static_cast<double>(dt) * speed * state.speed;
+  double stateSpeed = state.speed;
+  if (state.speedParameter >= 0) stateSpeed *= _values[static_cast<std::size_t>(state.speedParameter)];
+  _time += static_cast<double>(dt) * speed * stateSpeed;
   bool includeStart = _entered;
   _entered = false;
   unsigned serial = _serial;

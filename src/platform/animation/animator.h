@@ -1,8 +1,9 @@
 #pragma once
 // Plays an AnimatorController on a scene object (content type "Animator").
 // Every Update, in this order:
-//  1. the current state's playback time advances by deltaTime * speed * the state's speed
-//     (game time, or real time in UpdateMode::UnscaledTime so UI runs while the game is paused);
+//  1. the current state's playback time advances by deltaTime * speed * the state's speed (times
+//     its speed parameter's value, when it has one) (game time, or real time in
+//     UpdateMode::UnscaledTime so UI runs while the game is paused);
 //  2. the clip's events between the previous and the new time fire, once per pass, in time order
 //     (a long frame fires every pass it covers, a loop fires again each loop; entering a state
 //     includes its start time, so an event at 0 fires in the first update of the state). They

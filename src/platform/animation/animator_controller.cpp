@@ -99,6 +99,13 @@ void AnimatorController::ReadFields(content::FieldReader& reader) {
     r.Reference("clip", s.clip);
     r.Float("speed", s.speed);
     if (!std::isfinite(s.speed)) r.Fail("speed", "expected a finite number");
+    if (r.Has("speedParameter")) {
+      std::string parameter = RequiredString(r, "speedParameter");
+      s.speedParameter = FindParameter(parameter);
+      if (s.speedParameter < 0) r.Fail("speedParameter", "unknown parameter \"" + parameter + "\"");
+      if (_parameters[static_cast<std::size_t>(s.speedParameter)].type != ParameterType::Float)
+        r.Fail("speedParameter", "\"" + parameter + "\" is not a float parameter");
+    }
     _states.push_back(std::move(s));
   });
   if (_states.empty()) reader.Fail("states", "a controller needs at least one state");

@@ -1,6 +1,8 @@
 #pragma once
 // A state machine for Animators (content type "AnimatorController"): parameters, states that each
 // play a clip, a default state, and transitions between states.
+// - A state plays at its "speed", times the value of its "speedParameter" (a float parameter)
+//   when it names one; a negative product plays the clip backwards.
 // - Parameters are float, int, bool or trigger, with a default. A trigger stays set until a
 //   transition that tests it is taken (which consumes it) or it is reset.
 // - A transition goes from a state, or from "any" state, to a state. It is taken when all its
@@ -37,6 +39,9 @@ struct AnimatorState {
   std::string name;
   Ref<AnimationClip> clip;  // null: an empty state that lasts one second
   float speed = 1;
+  // A float parameter that multiplies `speed` ("speedParameter"), so the game can pace a clip (a
+  // walk with the walker's speed, a shot with the reload); -1: none.
+  int speedParameter = -1;
 };
 
 enum class ConditionMode { Greater, Less, Equals, NotEquals, True, False, Trigger };

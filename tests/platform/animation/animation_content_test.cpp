@@ -137,6 +137,14 @@ TEST(AnimationContentTest, BadContentNamesTheFileAndTheJsonPath) {
       {"transition that always holds", controller(R"(, "transitions": [{"from": "Idle", "to": "Run"}])"),
        "/transitions/0", "condition or an exit time"},
       {"unknown field in a controller", controller(R"(, "transitions": [], "extra": 1)"), "/extra", "unknown field"},
+      {"speed parameter that does not exist",
+       R"({"type": "AnimatorController", "parameters": [{"name": "Speed", "type": "float"}],
+          "states": [{"name": "Idle", "speedParameter": "Sped"}]})",
+       "/states/0/speedParameter", "Sped"},
+      {"speed parameter that is not a float",
+       R"({"type": "AnimatorController", "parameters": [{"name": "Fast", "type": "bool"}],
+          "states": [{"name": "Idle", "speedParameter": "Fast"}]})",
+       "/states/0/speedParameter", "not a float"},
   };
   for (const Case& c : cases) {
     AnimationScene scene;

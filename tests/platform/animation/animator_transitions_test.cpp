@@ -109,6 +109,37 @@ TEST_F(TransitionsTest, ANewStateStartsAtTimeZeroAndRunsAtItsOwnSpeed) {
   EXPECT_FLOAT_EQ(animator.NormalizedTime(), 2 * kStep * 2 + kStep * 2 * 0.5f) << "the animator's speed multiplies";
 }
 
+TEST(StateSpeedParameterTest, AStateNamingAFloatParameterPlaysAtItsValueAsItChanges) {
+  AnimationScene scene;
+  scene.assets.Write("anim/walk.json", R"({"type": "AnimationClip", "length": 1, "loop": true, "curves": [
+    {"property": "localPosition.x", "keys": [{"time": 0, "value": 0}, {"time": 1, "value": 1}]}]})");
+  scene.assets.Write("anim/walker.json", R"({"type": "AnimatorController",
+    "parameters": [{"name": "speed", "type": "float", "default": 1}],
+    "states": [{"name": "Walk", "clip": {"asset": "anim/walk.json"}, "speed": 2, "speedParameter": "speed"}]})");
+  Animator& animator = scene.MakeAnimated("Walker", "anim/walker.json");
+  // The parameter's value for the next frame, and the normalised time after it: the state's own
+  // speed (2) times the value, times the animator's speed.
+  struct Case {
+    float value;
+    float animatorSpeed;
+    float normalized;
+  };
+  const Case cases[] = {
+      {1, 1, 2 * kStep},                          // the default
+      {0.5f, 1, 2 * kStep + kStep},               // a slow walk plays slower
+      {0, 1, 3 * kStep},                          // standing: the pose holds
+      {0.25f, 2, 3 * kStep + kStep},              // both speeds multiply
+      {-1, 1, 4 * kStep - 2 * kStep},             // backwards
+  };
+  for (const Case& c : cases) {
+    animator.SetFloat("speed", c.value);
+    animator.speed = c.animatorSpeed;
+    scene.engine.Frame(kStep);
+    EXPECT_FLOAT_EQ(animator.NormalizedTime(), c.normalized) << "speed " << c.value;
+  }
+  EXPECT_FLOAT_EQ(animator.GetTransform().LocalPosition().x, 2 * kStep);
+}
+
 TEST_F(TransitionsTest, ATriggerTakesItsTransitionOnceAndIsConsumed) {
   Animator& animator = scene.MakeAnimated("Miner", "anim/miner.json");
   scene.engine.Frame(kStep);

@@ -166,6 +166,30 @@ TEST_F(PlayerShootingGame, TheBoltStartsAtTheMuzzle) {
   ADD_FAILURE() << "no bolt in a second";
 }
 
+TEST_F(PlayerShootingGame, TheMuzzleFlashesWithTheReleaseAndOnlyThen) {
+  const engine::Transform* flash =
+      World().Get<ShootingUnit>(player).ShootPointTransform->GetTransform().Find("MuzzleFlash");
+  ASSERT_NE(flash, nullptr);
+  const auto shown = [flash] { return flash->LocalScale().x > 0.5f; };
+  game.Frames(30);
+  EXPECT_FALSE(shown()) << "no flash before a shot";
+  EnemyBeside(3);
+  int flashFrames = 0, boltFrames = 0, boltsWithFlash = 0;
+  for (int f = 0; f < static_cast<int>(3 * reload / kDt); ++f) {
+    const Seen seen = Frame();
+    flashFrames += shown() ? 1 : 0;
+    if (seen.newBolts.empty()) continue;
+    ++boltFrames;
+    // The release shows the flash in the frame it passes; the bolt comes out of the next frame's
+    // systems, when the flash (0.05 s of clip) may still be up or just going.
+    boltsWithFlash += shown() || flash->LocalScale().x > 0 ? 1 : 0;
+  }
+  ASSERT_GE(boltFrames, 2);
+  EXPECT_GE(boltsWithFlash, boltFrames - 1) << "each bolt leaves with its flash";
+  EXPECT_GT(flashFrames, 0);
+  EXPECT_LT(flashFrames, boltFrames * static_cast<int>(0.1f / kDt + 2)) << "a flash, not a light left on";
+}
+
 TEST_F(PlayerShootingGame, AReleaseWithoutALivingTargetFiresNothingAndTheNextShotStillComes) {
   // No enemy at all: a release fires nothing.
   World().GetOrAdd<ShootEventSignal>(player);

@@ -89,7 +89,8 @@ class CombatGame : public ::testing::Test {
   // The objects of the parked bolts.
   std::vector<engine::SceneObject*> Parked() {
     std::vector<engine::SceneObject*> out;
-    for (Entity e : World().Filter<ParkedBolt, SceneView>().End()) out.push_back(World().Get<SceneView>(e).SceneObject.Get());
+    for (Entity e : World().Filter<ParkedBolt, SceneView>().End())
+      out.push_back(World().Get<SceneView>(e).SceneObject.Get());
     return out;
   }
   std::size_t ProjectileObjects() {
@@ -343,7 +344,8 @@ TEST_F(CombatGame, ALevelChangeDestroysTheParkedBoltsOfTheOldLevelAndFliesNoneOf
 
   StateFactory::CreateState<NextLevelState>(world);  // as the next-level button does
   game.Frames(2);
-  for (Entity e : world.Filter<ParkedBolt>().End()) ASSERT_TRUE(world.Has<CleanEntityTag>(e)) << "it goes with its level";
+  for (Entity e : world.Filter<ParkedBolt>().End())
+    ASSERT_TRUE(world.Has<CleanEntityTag>(e)) << "it goes with its level";
   // A shot while the next level loads does not take a bolt that is about to go.
   Shoot(gun, enemy);
   game.Frames(1);

@@ -51,8 +51,9 @@ Vec3 AngularVelocityBetween(Quat from, Quat to, float dt) {
 // Where the object's entry is, or would go, in the sorted list of first bodies.
 template <class List>
 auto FirstBodyEntry(List& list, const SceneObject* object) {
-  return std::lower_bound(list.begin(), list.end(), object,
-                          [](const auto& entry, const SceneObject* value) { return std::less<const SceneObject*>{}(entry.first, value); });
+  return std::lower_bound(list.begin(), list.end(), object, [](const auto& entry, const SceneObject* value) {
+    return std::less<const SceneObject*>{}(entry.first, value);
+  });
 }
 
 const char* EventName(bool trigger, bool enter) {

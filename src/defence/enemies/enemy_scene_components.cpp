@@ -59,8 +59,14 @@ void EnemyVisualComponent::EntityInit(engine::ecs::Entity entity, engine::ecs::W
 }
 
 void EnemyVisualComponent::OnHit() {
-  if (_hitParticles)
-    for (auto* effect : _hitParticles->GetComponents<engine::render::ParticleSystem>()) effect->Play();
+  if (_hitParticles) {
+    // Walked in place, not listed: a hit makes no vector.
+    const auto& components = _hitParticles->Components();
+    for (std::size_t i = 0; i < components.size(); ++i) {
+      auto* effect = dynamic_cast<engine::render::ParticleSystem*>(components[i].get());
+      if (effect && !effect->IsDestroyed()) effect->Play();
+    }
+  }
   if (!_body || _dead) return;
   _hit.Kill(true);
   _hit = engine::tween::PunchScale(Tweens(), _body->GetTransform(), _bodyScale * 0.18f, 0.15f, 2);

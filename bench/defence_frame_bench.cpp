@@ -2,9 +2,11 @@
 // system of the game, the physics steps, navigation, tweens and UI) on the default level during
 // play, with 200 enemies walking the path, 100 projectiles in flight and 20 turrets shooting,
 // against the same level with none of them, and the crowd with the farm's team of 10 carriers at
-// work besides. Prints microseconds per frame and the heap
-// allocations per frame after warm-up (the turrets' bolts are made as they fire: each shot
-// instantiates its projectile).
+// work besides. Prints microseconds per frame and the heap allocations per frame after warm-up:
+// the turrets' bolts are parked after their flights and flown again, so a steady fight makes no
+// scene objects. What still allocates belongs to events: a wave's enemy instantiated, the hit
+// punch tween of a struck enemy, a resource unit a carrier hands on, a save after an inventory
+// changed.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -16,6 +18,7 @@
 #include <string>
 
 #include "composition/game_content.h"
+#include "defence/combat/bolt_pool.h"
 #include "defence/config/camps_config.h"
 #include "defence/enemies/enemies_config.h"
 #include "defence/enemies/enemy_components.h"
@@ -160,6 +163,7 @@ void BM_DefenceFrame(benchmark::State& state) {
       frames ? static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames) : 0.0;
   state.counters["enemies"] = world.Filter<mh::Enemy>().End().Count();
   state.counters["projectiles"] = world.Filter<mh::Projectile>().End().Count();
+  state.counters["parked"] = world.Filter<mh::ParkedBolt>().End().Count();
   state.counters["shooters"] = world.Filter<mh::ShootingUnit, mh::CanShootTag>().End().Count();
   state.counters["carriers"] = world.Filter<mh::CarrierTag>().End().Count();
   state.SetLabel(state.range(0) == 2   ? "200 enemies, 100 bolts, 20 turrets, 10 carriers"

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "defence/combat/bolt_pool.h"
 #include "defence/enemies/enemy_components.h"
 #include "defence/enemies/enemy_scene_components.h"
 #include "defence/health/health.h"
@@ -14,9 +15,6 @@
 #include "frame/states/game_states.h"
 #include "frame/states/level_components.h"
 #include "frame/views/scene_view.h"
-#include "frame/views/view_element.h"
-#include "platform/log/log.h"
-#include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
 
@@ -48,10 +46,6 @@ bool AimPoint(engine::ecs::World& world, Entity target, Vec3& out) {
 Vec3 Direction(Vec3 delta) {
   const float length = delta.Length();
   return length > 0.00001f ? delta / length : Vec3{};
-}
-
-void RemoveProjectile(engine::ecs::World& world, Entity projectile) {
-  world.GetOrAdd<DestroyTag>(projectile).DestroyTime = 0;
 }
 
 }  // namespace
@@ -171,10 +165,10 @@ void ShootStartProcessing::Run() {
 void ProjectilesSpawning::Inject(engine::ecs::Injector& in) {
   _world = &in.World();
   _shots = &in.Filter<ShootSignal>().End();
+  _parked = &in.Filter<ParkedBolt, SceneView>().Exc<CleanEntityTag>().End();
 }
 
 void ProjectilesSpawning::Run() {
-  engine::Engine& engine = engine::Engine::Instance();
   for (Entity e : *_shots) {
     const ShootSignal& shot = _world->Get<ShootSignal>(e);
     if (shot.TargetEntity.IsNull() || !_world->IsAlive(shot.TargetEntity)) continue;
@@ -183,21 +177,8 @@ void ProjectilesSpawning::Run() {
     const Vec3 muzzle = shot.ShootingUnit.ShootPointTransform
                             ? shot.ShootingUnit.ShootPointTransform->GetTransform().Position()
                             : Vec3{};
-    ViewElement* element = nullptr;
-    const std::vector<engine::SceneObject*> roots = engine.Instantiate(*projectileTemplate);
-    for (engine::SceneObject* root : roots) {
-      root->GetTransform().SetPosition(muzzle);
-      root->GetTransform().SetRotation(engine::Quat::Identity());
-      if (!element) element = root->GetComponentInChildren<ViewElement>();
-    }
-    if (!element) {
-      engine::log::Error("Shooting: the projectile template " + projectileTemplate->Path() + " has no ViewElement");
-      for (engine::SceneObject* root : roots) engine.Destroy(*root);
-      continue;
-    }
-    const Entity projectileEntity = _world->NewEntity();
-    _world->Add<LevelEntityTag>(projectileEntity);
-    element->Spawn(projectileEntity, *_world);
+    const Entity projectileEntity = LaunchBolt(*_world, *_parked, *projectileTemplate, muzzle);
+    if (projectileEntity.IsNull()) continue;
     Projectile& projectile = _world->GetOrAdd<Projectile>(projectileEntity);
     projectile.TargetEntity = shot.TargetEntity;
     projectile.FriendlyProjectile = true;
@@ -247,16 +228,17 @@ void ProjectileHitProcessing::Inject(engine::ecs::Injector& in) {
 void ProjectileHitProcessing::Run() {
   if (_gameplay->Empty()) return;
   for (Entity e : *_touching) {
-    if (_world->Has<DestroyTag>(e)) continue;
+    if (!_world->IsAlive(e) || _world->Has<DestroyTag>(e)) continue;
     const Projectile& projectile = _world->Get<Projectile>(e);
+    bool spent = false;
     // Every contact of the step in order, so a player crossing in front does not hide the enemy.
     for (const Entity other : _world->Get<Triggered>(e).Others) {
-      if (other.IsNull() || !_world->IsAlive(other) || _world->Has<DestroyTag>(other)) {
-        RemoveProjectile(*_world, e);
-        break;
-      }
-      if (projectile.FriendlyProjectile && (_world->Has<ZoneInteractorTag>(other) || _world->Has<Turret>(other)))
+      spent = true;
+      if (other.IsNull() || !_world->IsAlive(other) || _world->Has<DestroyTag>(other)) break;
+      if (projectile.FriendlyProjectile && (_world->Has<ZoneInteractorTag>(other) || _world->Has<Turret>(other))) {
+        spent = false;
         continue;
+      }
       if (_world->Has<Enemy>(other) && _world->Has<Health>(other)) {
         Vec3 aim;
         engine::Transform* transform = TransformOf(*_world, e);
@@ -266,9 +248,10 @@ void ProjectileHitProcessing::Run() {
         _world->GetOrAdd<ChangeHealthSignal>(other).Value -= projectile.Damage;
         _world->GetOrAdd<HitDataSignal>(other).HitDirection = {dir.x, 1, dir.z};
       }
-      RemoveProjectile(*_world, e);
       break;
     }
+    // After the walk over its contacts: parking ends the entity and its signal with it.
+    if (spent) RemoveProjectile(*_world, e);
   }
 }
 

@@ -7,9 +7,10 @@
 // - ShootTargetUpdateProcessing: the aim pose follows whether there is a target.
 // - ShootStartProcessing (during play): reloads run down; a unit with a living target and no reload
 //   fires (at once, or at its animation's firing moment): a muzzle effect and a shot request.
-// - ProjectilesSpawning: each shot request becomes a projectile at the muzzle.
+// - ProjectilesSpawning: each shot request becomes a projectile at the muzzle (a parked bolt of
+//   its template flies again when there is one: see bolt_pool.h).
 // - ProjectileFlyProcessing (during play): a projectile homes on its target's aim point, never past
-//   it in one frame; one whose target is gone or dying is removed.
+//   it in one frame; one whose target is gone or dying is removed (a bolt is parked).
 // - ProjectileHitProcessing (during play): a projectile that touches an enemy hurts it (hits of one
 //   frame add up in its ChangeHealthSignal), tells it the direction of the hit and is removed;
 //   the player, carriers and turrets let it pass; anything else just removes it.
@@ -74,6 +75,7 @@ class ProjectilesSpawning : public engine::ecs::System {
  private:
   engine::ecs::World* _world = nullptr;
   engine::ecs::Filter* _shots = nullptr;
+  engine::ecs::Filter* _parked = nullptr;
 };
 
 class ProjectileFlyProcessing : public engine::ecs::System {

@@ -76,8 +76,14 @@ void EnemyVisualComponent::ToggleAnimator(bool value) {
 }
 
 void EnemyVisualComponent::OnHit() {
-  if (_hitParticles)
-    for (auto* effect : _hitParticles->GetComponents<engine::render::ParticleSystem>()) effect->Play();
+  if (_hitParticles) {
+    // Walked in place, not listed: a hit makes no vector.
+    const auto& components = _hitParticles->Components();
+    for (std::size_t i = 0; i < components.size(); ++i) {
+      auto* effect = dynamic_cast<engine::render::ParticleSystem*>(components[i].get());
+      if (effect && !effect->IsDestroyed()) effect->Play();
+    }
+  }
   if (_dead) return;
   if (_world && _enemiesConfig)
     MaterialChanging::ShowMaterialFor(*_world, _entity, _hitMaterial.Get(), _enemiesConfig->ChangeMaterialTime);

@@ -1,5 +1,7 @@
 #include "economy/save_load/saved_data.h"
 
+#include <charconv>
+#include <cstdio>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -70,20 +72,94 @@ std::optional<T> Deserialize(std::string_view text, std::string* error, Read rea
 
 }  // namespace
 
+// The texts are written straight into one string reserved for them, as the JSON library would
+// dump them: a save made on every change of an inventory builds no tree (that cost hundreds of
+// allocations for a farm's worth of inventories).
+namespace {
+
+void AppendString(std::string& out, std::string_view text) {
+  out += '"';
+  for (const char c : text) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\b': out += "\\b"; break;
+      case '\f': out += "\\f"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          char escaped[8];
+          std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
+          out += escaped;
+        } else {
+          out += c;
+        }
+    }
+  }
+  out += '"';
+}
+
+void AppendInt(std::string& out, int value) {
+  char digits[16];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  out.append(digits, end);
+}
+
+void AppendInts(std::string& out, const std::vector<int>& values) {
+  out += '[';
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i) out += ',';
+    AppendInt(out, values[i]);
+  }
+  out += ']';
+}
+
+// Room for a string's escapes and an int's digits, so one reserve holds the whole text.
+constexpr std::size_t kIntRoom = 12;
+std::size_t StringRoom(const std::string& text) { return text.size() * 6 + 2; }
+
+}  // namespace
+
 std::string ToJson(const OccupiedIdsList& list) {
-  Json items = Json::array();
-  for (const MaxOccupiedId& item : list.items)
-    items.push_back(Json{{"inventoryIdKey", item.inventoryIdKey}, {"maxOccupiedId", item.maxOccupiedId}});
-  return Json{{"items", std::move(items)}}.dump();
+  std::size_t room = 16;
+  for (const MaxOccupiedId& item : list.items) room += 40 + StringRoom(item.inventoryIdKey) + kIntRoom;
+  std::string out;
+  out.reserve(room);
+  out += "{\"items\":[";
+  for (std::size_t i = 0; i < list.items.size(); ++i) {
+    const MaxOccupiedId& item = list.items[i];
+    out += i ? ",{\"inventoryIdKey\":" : "{\"inventoryIdKey\":";
+    AppendString(out, item.inventoryIdKey);
+    out += ",\"maxOccupiedId\":";
+    AppendInt(out, item.maxOccupiedId);
+    out += '}';
+  }
+  out += "]}";
+  return out;
 }
 
 std::string ToJson(const SavedInventoryCollection& collection) {
-  Json items = Json::array();
+  std::size_t room = 16;
   for (const SavedInventory& item : collection.items)
-    items.push_back(Json{{"inventoryId", item.inventoryId},
-                         {"inventoryResourcesIds", item.inventoryResourcesIds},
-                         {"resourceCountersInInventory", item.resourceCountersInInventory}});
-  return Json{{"items", std::move(items)}}.dump();
+    room += 96 + StringRoom(item.inventoryId) +
+            (item.inventoryResourcesIds.size() + item.resourceCountersInInventory.size()) * kIntRoom;
+  std::string out;
+  out.reserve(room);
+  out += "{\"items\":[";
+  for (std::size_t i = 0; i < collection.items.size(); ++i) {
+    const SavedInventory& item = collection.items[i];
+    out += i ? ",{\"inventoryId\":" : "{\"inventoryId\":";
+    AppendString(out, item.inventoryId);
+    out += ",\"inventoryResourcesIds\":";
+    AppendInts(out, item.inventoryResourcesIds);
+    out += ",\"resourceCountersInInventory\":";
+    AppendInts(out, item.resourceCountersInInventory);
+    out += '}';
+  }
+  out += "]}";
+  return out;
 }
 
 template <>

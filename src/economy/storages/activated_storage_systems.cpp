@@ -111,8 +111,9 @@ template <class InteractorTag>
 void PutResourcesToActivatedResourceStorage::Serve(engine::ecs::Filter& storages) {
   for (Entity storage : storages) {
     if (!_world->Has<ActivateZoneSignal>(storage)) continue;
-    const std::vector<Entity> activators = _world->Get<ActivateZoneSignal>(storage).ActivatedBy;
-    for (Entity activator : activators) {
+    const std::vector<Entity>& activatedBy = _world->Get<ActivateZoneSignal>(storage).ActivatedBy;
+    _activators.assign(activatedBy.begin(), activatedBy.end());
+    for (Entity activator : _activators) {
       if (!_world->IsAlive(activator) || !_world->Has<InteractorTag>(activator)) continue;
       const int type = ChooseType(storage, activator);
       if (type < 0) continue;
@@ -156,8 +157,9 @@ template <class InteractorTag>
 void TakeResourcesFromActivatedStorage::Serve(engine::ecs::Filter& storages) {
   for (Entity storage : storages) {
     if (!_world->Has<ActivateZoneSignal>(storage)) continue;
-    const std::vector<Entity> activators = _world->Get<ActivateZoneSignal>(storage).ActivatedBy;
-    for (Entity activator : activators) {
+    const std::vector<Entity>& activatedBy = _world->Get<ActivateZoneSignal>(storage).ActivatedBy;
+    _activators.assign(activatedBy.begin(), activatedBy.end());
+    for (Entity activator : _activators) {
       if (!_world->IsAlive(activator) || !_world->Has<InteractorTag>(activator)) continue;
       const InventoryComponent* taker = InventoryOf(*_world, activator);
       if (!taker) continue;

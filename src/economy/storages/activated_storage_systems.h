@@ -11,6 +11,7 @@
 // - Zones with LockedTag are never served here. Putting only happens in the play state.
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "platform/ecs/injector.h"
 #include "platform/ecs/system.h"
@@ -69,6 +70,7 @@ class PutResourcesToActivatedResourceStorage final : public engine::ecs::System 
   engine::ecs::Filter* _playerPut = nullptr;
   engine::ecs::Filter* _arriving = nullptr;
   PendingCounts _pending;
+  std::vector<engine::ecs::Entity> _activators;  // a copy of a storage's activators to walk, kept for its capacity
 };
 
 class TakeResourcesFromActivatedStorage final : public engine::ecs::System {
@@ -85,6 +87,7 @@ class TakeResourcesFromActivatedStorage final : public engine::ecs::System {
   engine::ecs::Filter* _employeeStorages = nullptr;
   engine::ecs::Filter* _playerStorages = nullptr;
   PendingCounts _pending;
+  std::vector<engine::ecs::Entity> _activators;  // a copy of a storage's activators to walk, kept for its capacity
 };
 
 }  // namespace mh

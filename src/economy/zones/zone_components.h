@@ -42,6 +42,7 @@ struct ZoneTimersAreRunningTag {};
 // One frame: these interactors came inside the zone.
 struct StartInteractionSignal {
   std::vector<engine::ecs::Entity> Interactors;
+  static void AutoReset(StartInteractionSignal& signal) { signal.Interactors.clear(); }  // the list keeps its capacity
 };
 
 // One frame: this interactor went outside (one per zone and frame; the others leave later).
@@ -52,11 +53,13 @@ struct EndInteractionSignal {
 // One frame: these interactors may not interact with the zone now.
 struct ZoneConditionsNotMetSignal {
   std::vector<engine::ecs::Entity> BlockInteractors;
+  static void AutoReset(ZoneConditionsNotMetSignal& signal) { signal.BlockInteractors.clear(); }  // the list keeps its capacity
 };
 
 // One frame: the countdowns of these interactors ran out, in list order.
 struct ActivateZoneSignal {
   std::vector<engine::ecs::Entity> ActivatedBy;
+  static void AutoReset(ActivateZoneSignal& signal) { signal.ActivatedBy.clear(); }  // the list keeps its capacity
 };
 
 // One frame: an unlockable zone was unlocked.

@@ -118,8 +118,9 @@ bool CheckInteractionStartConditions::Allows(Entity zone, Entity interactor) {
 
 void CheckInteractionStartConditions::Run() {
   for (Entity zone : *_zones) {
-    const auto listed = _world->Get<CurrentlyInteractingList>(zone).Interactors;
-    for (Entity interactor : listed) {
+    const auto& list = _world->Get<CurrentlyInteractingList>(zone).Interactors;
+    _listed.assign(list.begin(), list.end());
+    for (Entity interactor : _listed) {
       if (!_world->IsAlive(interactor) || Allows(zone, interactor)) continue;
       _world->GetOrAdd<ZoneConditionsNotMetSignal>(zone).BlockInteractors.push_back(interactor);
     }

@@ -98,8 +98,9 @@ void StartInteraction::Inject(engine::ecs::Injector& in) {
 void StartInteraction::Run() {
   if (_play->Empty()) return;
   for (Entity zone : *_started) {
-    const auto entered = _world->Get<StartInteractionSignal>(zone).Interactors;
-    for (Entity interactor : entered) {
+    const auto& entered = _world->Get<StartInteractionSignal>(zone).Interactors;
+    _listed.assign(entered.begin(), entered.end());
+    for (Entity interactor : _listed) {
       if (!_world->IsAlive(interactor)) continue;
       auto& list = _world->Get<CurrentlyInteractingList>(zone).Interactors;
       if (Contains(list, interactor)) continue;
@@ -150,16 +151,18 @@ void EndInteraction::Run() {
     if (_world->IsAlive(interactor)) RemoveInteractor(*_world, zone, interactor);
   }
   for (Entity zone : *_blocked) {
-    const auto blocked = _world->Get<ZoneConditionsNotMetSignal>(zone).BlockInteractors;
-    for (Entity interactor : blocked)
+    const auto& blocked = _world->Get<ZoneConditionsNotMetSignal>(zone).BlockInteractors;
+    _listed.assign(blocked.begin(), blocked.end());
+    for (Entity interactor : _listed)
       if (_world->IsAlive(interactor)) RemoveInteractor(*_world, zone, interactor);
   }
   // A destroyed interactor never leaves by itself: left listed, it would keep the zone's timers
   // running and, for an NPC, its reservation of the zone for ever.
   for (Entity zone : *_running) {
     if (!_world->Has<CurrentlyInteractingList>(zone)) continue;
-    const auto listed = _world->Get<CurrentlyInteractingList>(zone).Interactors;
-    for (Entity interactor : listed)
+    const auto& list = _world->Get<CurrentlyInteractingList>(zone).Interactors;
+    _listed.assign(list.begin(), list.end());
+    for (Entity interactor : _listed)
       if (!_world->IsAlive(interactor)) RemoveInteractor(*_world, zone, interactor);
   }
 }
@@ -187,8 +190,9 @@ float InteractionTimerProcessing::FullLength(Entity interactor, const Interactio
 void InteractionTimerProcessing::Run() {
   if (_play->Empty() || !_nextLevel->Empty()) return;
   for (Entity zone : *_running) {
-    const auto listed = _world->Get<CurrentlyInteractingList>(zone).Interactors;
-    for (Entity interactor : listed) {
+    const auto& list = _world->Get<CurrentlyInteractingList>(zone).Interactors;
+    _listed.assign(list.begin(), list.end());
+    for (Entity interactor : _listed) {
       if (!_world->IsAlive(interactor)) continue;
       InteractionTimers& timers = _world->Get<InteractionTimers>(zone);
       const float length = FullLength(interactor, timers);

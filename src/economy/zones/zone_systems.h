@@ -39,6 +39,7 @@ class StartInteraction : public engine::ecs::System {
   engine::ecs::World* _world = nullptr;
   engine::ecs::Filter* _play = nullptr;
   engine::ecs::Filter* _started = nullptr;
+  std::vector<engine::ecs::Entity> _listed;  // a copy of a zone's list to walk, kept for its capacity
 };
 
 class SelfInteractionStarter : public engine::ecs::System {
@@ -63,6 +64,7 @@ class CheckInteractionStartConditions : public engine::ecs::System {
 
   engine::ecs::World* _world = nullptr;
   engine::ecs::Filter* _zones = nullptr;
+  std::vector<engine::ecs::Entity> _listed;  // a copy of a zone's list to walk, kept for its capacity
 };
 
 class EndInteraction : public engine::ecs::System {
@@ -75,6 +77,7 @@ class EndInteraction : public engine::ecs::System {
   engine::ecs::Filter* _ended = nullptr;
   engine::ecs::Filter* _blocked = nullptr;
   engine::ecs::Filter* _running = nullptr;
+  std::vector<engine::ecs::Entity> _listed;  // a copy of a zone's list to walk, kept for its capacity
 };
 
 class InteractionTimerProcessing : public engine::ecs::System {
@@ -91,6 +94,7 @@ class InteractionTimerProcessing : public engine::ecs::System {
   engine::ecs::Filter* _play = nullptr;
   engine::ecs::Filter* _nextLevel = nullptr;
   engine::ecs::Filter* _running = nullptr;
+  std::vector<engine::ecs::Entity> _listed;  // a copy of a zone's list to walk, kept for its capacity
 };
 
 class LockInactiveZones : public engine::ecs::System {

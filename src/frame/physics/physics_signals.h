@@ -16,6 +16,13 @@ struct Triggered {
   engine::Ref<engine::physics::Collider> OtherCollider;
   engine::ecs::Entity Other = engine::ecs::Entity::Null();
   std::vector<engine::ecs::Entity> Others;
+
+  // The list keeps its capacity in the pool's slot, so the signal of every step allocates nothing.
+  static void AutoReset(Triggered& signal) {
+    signal.OtherCollider = nullptr;
+    signal.Other = engine::ecs::Entity::Null();
+    signal.Others.clear();
+  }
 };
 
 // A solid contact as this entity met it. The engine's own record lives only during its event,

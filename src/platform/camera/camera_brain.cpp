@@ -63,8 +63,8 @@ void CameraBrain::LateUpdate() { Step(GetEngine().GetTime().deltaTime); }
 void CameraBrain::Step(float deltaTime) {
   auto& cameras = GetEngine().Extension<VirtualCameraList>();
   // A camera's update may enable or disable others (it never should): walk a copy.
-  std::vector<VirtualCamera*> enabled = cameras.enabled;
-  for (VirtualCamera* camera : enabled) camera->UpdatePose(deltaTime);
+  _stepCameras.assign(cameras.enabled.begin(), cameras.enabled.end());
+  for (VirtualCamera* camera : _stepCameras) camera->UpdatePose(deltaTime);
 
   VirtualCamera* live = cameras.Highest();
   Transform& self = GetTransform();

@@ -56,6 +56,7 @@ class CameraBrain : public Component {
   float _elapsed = 0;
   Vec3 _fromPosition;
   Quat _fromRotation;
+  std::vector<VirtualCamera*> _stepCameras;  // Step's copy of the enabled cameras, kept for its capacity
 };
 
 // The enabled brains of one engine, in the order they were enabled.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <numbers>
 #include <string>
@@ -47,6 +48,14 @@ Vec3 AngularVelocityBetween(Quat from, Quat to, float dt) {
   return axis / s * (2 * std::atan2(s, d.w) / dt);
 }
 
+// Where the object's entry is, or would go, in the sorted list of first bodies.
+template <class List>
+auto FirstBodyEntry(List& list, const SceneObject* object) {
+  return std::lower_bound(list.begin(), list.end(), object, [](const auto& entry, const SceneObject* value) {
+    return std::less<const SceneObject*>{}(entry.first, value);
+  });
+}
+
 const char* EventName(bool trigger, bool enter) {
   if (trigger) return enter ? "OnTriggerEnter" : "OnTriggerExit";
   return enter ? "OnCollisionEnter" : "OnCollisionExit";
@@ -89,13 +98,19 @@ void PhysicsWorld::Unregister(Collider& collider, bool notify) {
                              [](const Collider* c, std::uint32_t value) { return c->_id < value; });
   if (it != _colliders.end() && *it == &collider) _colliders.erase(it);
   collider._id = 0;
-  // Its pairs go now, before any listener runs, so nothing can meet them half-removed.
-  std::vector<ActivePair> ended;
+  // Its pairs go now, before any listener runs, so nothing can meet them half-removed. The ended
+  // ones wait on a stack kept for its capacity; a listener's own removal stacks above them.
+  const std::size_t base = _leaving.size();
   for (const ActivePair& p : _active)
-    if ((p.a == &collider || p.b == &collider) && p.entered) ended.push_back(p);
+    if ((p.a == &collider || p.b == &collider) && p.entered) _leaving.push_back(p);
+  const std::size_t end = _leaving.size();
   std::erase_if(_active, [&](const ActivePair& p) { return p.a == &collider || p.b == &collider; });
   if (notify)
-    for (const ActivePair& p : ended) NotifyExitOnLeave(p);
+    for (std::size_t i = base; i < end; ++i) {
+      const ActivePair pair = _leaving[i];  // a copy: nested removals may grow the stack
+      NotifyExitOnLeave(pair);
+    }
+  _leaving.resize(base);
 }
 
 void PhysicsWorld::Register(Rigidbody& body) {
@@ -103,7 +118,9 @@ void PhysicsWorld::Register(Rigidbody& body) {
   body._id = ++_nextBodyId;
   body._fresh = true;
   _bodies.push_back(&body);
-  _bodyByObject.emplace(&body.Owner(), &body);  // a second body on one object stays second
+  auto entry = FirstBodyEntry(_bodyByObject, &body.Owner());
+  if (entry == _bodyByObject.end() || entry->first != &body.Owner())  // a second body on one object stays second
+    _bodyByObject.insert(entry, {&body.Owner(), &body});
   ++_bodyGeneration;
 }
 
@@ -115,14 +132,18 @@ void PhysicsWorld::Unregister(Rigidbody& body) {
   if (it != _bodies.end() && *it == &body) _bodies.erase(it);
   body._id = 0;
   ++_bodyGeneration;
-  auto entry = _bodyByObject.find(&body.Owner());
-  if (entry != _bodyByObject.end() && entry->second == &body) {
-    _bodyByObject.erase(entry);
+  auto entry = FirstBodyEntry(_bodyByObject, &body.Owner());
+  if (entry != _bodyByObject.end() && entry->first == &body.Owner() && entry->second == &body) {
+    Rigidbody* next = nullptr;
     for (Rigidbody* other : _bodies)
       if (&other->Owner() == &body.Owner()) {
-        _bodyByObject.emplace(&body.Owner(), other);
+        next = other;
         break;
       }
+    if (next)
+      entry->second = next;
+    else
+      _bodyByObject.erase(entry);
   }
 }
 
@@ -133,7 +154,8 @@ Rigidbody* PhysicsWorld::BodyOf(const Collider& collider) const {
   Rigidbody* found = nullptr;
   if (!_bodyByObject.empty())
     for (const Transform* t = &transform; t && !found; t = t->Parent())
-      if (auto it = _bodyByObject.find(&t->Object()); it != _bodyByObject.end()) found = it->second;
+      if (auto it = FirstBodyEntry(_bodyByObject, &t->Object()); it != _bodyByObject.end() && it->first == &t->Object())
+        found = it->second;
   collider._body = found;
   collider._bodyStamp = transform.ChangeStamp();
   collider._bodyGeneration = _bodyGeneration;

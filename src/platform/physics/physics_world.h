@@ -46,7 +46,6 @@
 // touching sample down by bisection (to 1e-5); they report the last free distance, and ignore
 // what the shapes overlap at the start.
 #include <cstdint>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -207,7 +206,9 @@ class PhysicsWorld {
   PhysicsSettings _settings;
   std::vector<Collider*> _colliders;  // by registration id
   std::vector<Rigidbody*> _bodies;    // by registration id
-  std::unordered_map<const SceneObject*, Rigidbody*> _bodyByObject;  // lookups only, never walked
+  // Each object's first registered body, sorted by object for lookups only (never walked): a list,
+  // so a body switched on and off again (a pooled object) allocates nothing.
+  std::vector<std::pair<const SceneObject*, Rigidbody*>> _bodyByObject;
   std::uint64_t _bodyGeneration = 1;  // grows whenever _bodyByObject changes
   std::uint32_t _nextColliderId = 0;
   std::uint32_t _nextBodyId = 0;
@@ -228,6 +229,7 @@ class PhysicsWorld {
   std::vector<Touch> _touches;
   std::vector<ActivePair> _active;  // touching pairs by key
   std::vector<ActivePair> _nextActive;
+  std::vector<ActivePair> _leaving;  // a stack of the pairs ended by removals, for their exits
   std::vector<PendingEvent> _exits;
   std::vector<PendingEvent> _enters;
   std::vector<Listener> _listeners;  // a stack: nested deliveries push above their caller's

@@ -1,6 +1,7 @@
 #include "platform/scene/scene_object.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
@@ -28,8 +29,19 @@ void SceneObject::SyncActivationTree() {
   if (!_live) return;
   // Components may add components or objects while being enabled: index, do not iterate.
   for (std::size_t i = 0; i < _components.size(); ++i) _components[i]->SyncActivation();
-  std::vector<Transform*> children = _transform.Children();
-  for (Transform* child : children) child->Object().SyncActivationTree();
+  // They may re-parent too: walk the children as they were, copied onto the stack when they are
+  // few (as they nearly always are), so that switching a pooled object on and off allocates nothing.
+  const std::vector<Transform*>& children = _transform.Children();
+  constexpr std::size_t kOnStack = 16;
+  if (children.size() > kOnStack) {
+    std::vector<Transform*> copy = children;
+    for (Transform* child : copy) child->Object().SyncActivationTree();
+    return;
+  }
+  std::array<Transform*, kOnStack> copy;
+  const std::size_t count = children.size();
+  std::copy(children.begin(), children.end(), copy.begin());
+  for (std::size_t i = 0; i < count; ++i) copy[i]->Object().SyncActivationTree();
 }
 
 Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {

@@ -104,13 +104,13 @@ class ShakeDriver final : public Vec3Driver {
 
 TweenHandle Punch(TweenRunner& runner, std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 punch,
                   float duration, int vibrato, float elasticity) {
-  return runner.Start(std::make_unique<PunchDriver>(std::move(getter), std::move(setter), punch, vibrato, elasticity),
+  return runner.Start(runner.MakeDriver<PunchDriver>(std::move(getter), std::move(setter), punch, vibrato, elasticity),
                       duration, Ease::Linear);
 }
 
 TweenHandle Shake(TweenRunner& runner, std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 strength,
                   float duration, int vibrato, float randomness) {
-  return runner.Start(std::make_unique<ShakeDriver>(std::move(getter), std::move(setter), strength, vibrato, randomness,
+  return runner.Start(runner.MakeDriver<ShakeDriver>(std::move(getter), std::move(setter), strength, vibrato, randomness,
                                                     runner.GetEngine().GetRandom()),
                       duration, Ease::Linear);
 }

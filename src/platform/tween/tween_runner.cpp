@@ -13,7 +13,39 @@ TweenRunner::TweenRunner(Engine& engine) : _engine(&engine) {
   engine.AddFrameHook([this] { Tick(); });
 }
 
-TweenRunner::~TweenRunner() = default;
+TweenRunner::~TweenRunner() {
+  _graveyard.clear();
+  for (const Spare& spare : _spareNodes) ::operator delete(spare.memory);
+  for (const Spare& spare : _spareDrivers) ::operator delete(spare.memory);
+}
+
+void* TweenRunner::TakeSpare(std::vector<Spare>& spares, const std::type_info& type) {
+  for (std::size_t i = spares.size(); i-- > 0;)
+    if (*spares[i].type == type) {
+      void* memory = spares[i].memory;
+      spares.erase(spares.begin() + static_cast<std::ptrdiff_t>(i));
+      return memory;
+    }
+  return nullptr;
+}
+
+void TweenRunner::Release(std::unique_ptr<Node> node) {
+  auto* tween = dynamic_cast<TweenNode*>(node.get());
+  if (!tween || _spareNodes.size() >= kMaxSpares) return;  // freed with the pointer
+  if (Driver* driver = tween->driver.release()) {
+    if (_spareDrivers.size() < kMaxSpares) {
+      const std::type_info& type = typeid(*driver);
+      void* memory = dynamic_cast<void*>(driver);
+      driver->~Driver();
+      _spareDrivers.push_back({&type, memory});
+    } else {
+      delete driver;
+    }
+  }
+  node.release();
+  tween->~TweenNode();
+  _spareNodes.push_back({&typeid(TweenNode), tween});
+}
 
 TweenHandle TweenRunner::Add(std::unique_ptr<Node> node) {
   std::uint32_t index;
@@ -34,19 +66,23 @@ TweenHandle TweenRunner::Add(std::unique_ptr<Node> node) {
 
 TweenHandle TweenRunner::To(std::function<float()> getter, std::function<void(float)> setter, float end,
                             float duration) {
-  return Start(std::make_unique<ValueDriver<float>>(std::move(getter), std::move(setter), end), duration);
+  return Start(MakeDriver<ValueDriver<float>>(std::move(getter), std::move(setter), end), duration);
 }
 
 TweenHandle TweenRunner::To(std::function<int()> getter, std::function<void(int)> setter, int end, float duration) {
-  return Start(std::make_unique<ValueDriver<int>>(std::move(getter), std::move(setter), end), duration);
+  return Start(MakeDriver<ValueDriver<int>>(std::move(getter), std::move(setter), end), duration);
 }
 
 TweenHandle TweenRunner::To(std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 end, float duration) {
-  return Start(std::make_unique<ValueDriver<Vec3>>(std::move(getter), std::move(setter), end), duration);
+  return Start(MakeDriver<ValueDriver<Vec3>>(std::move(getter), std::move(setter), end), duration);
 }
 
 TweenHandle TweenRunner::Start(std::unique_ptr<Driver> driver, float duration, Ease ease) {
-  auto node = std::make_unique<TweenNode>(std::move(driver), std::max(duration, 0.f));
+  std::unique_ptr<TweenNode> node;
+  if (void* memory = TakeSpare(_spareNodes, typeid(TweenNode)))
+    node.reset(::new (memory) TweenNode(std::move(driver), std::max(duration, 0.f)));
+  else
+    node = std::make_unique<TweenNode>(std::move(driver), std::max(duration, 0.f));
   node->ease = ease;
   return Add(std::move(node));
 }
@@ -136,6 +172,7 @@ void TweenRunner::Tick() {
     if (!node->killed && node->Completed()) Kill(*node, false);
   }
   std::erase_if(_order, [](const Node* node) { return node->killed; });
+  for (std::unique_ptr<Node>& node : _graveyard) Release(std::move(node));
   _graveyard.clear();
 }
 

@@ -7,6 +7,9 @@
 // - Finished tweens are killed. Killing (from anywhere, callbacks included, the running tween
 //   too) marks the tween and frees its slot at once, so handles go stale immediately; its memory
 //   is released only at the end of the runner's update, so nothing in flight is freed.
+// - A released value tween is destroyed then, but the memory of its node and driver is kept
+//   (up to kMaxSpares of each) for later tweens of the same kinds: a tween started over and over
+//   (a struck enemy's punch) allocates nothing once the runner has warmed up.
 //
 // Opacity/fill tweens for widgets are one line on the generic core, e.g.
 //   runner.To([&w] { return w.opacity; }, [&w](float v) { w.opacity = v; }, 0.f, 0.3f).SetOwner(&w);
@@ -15,7 +18,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/object.h"
@@ -41,6 +46,20 @@ class TweenRunner {
   TweenHandle To(std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 end, float duration);
   // A tween with its own driver (punch, shake, anything game-specific).
   TweenHandle Start(std::unique_ptr<Driver> driver, float duration, Ease ease = Ease::OutQuad);
+  // A driver of type D for Start, built in the kept memory of a released driver of that type when
+  // there is one.
+  template <class D, class... Args>
+  [[nodiscard]] std::unique_ptr<Driver> MakeDriver(Args&&... args) {
+    static_assert(std::is_base_of_v<Driver, D> && std::is_final_v<D>, "a driver type kept by its exact type");
+    void* memory = TakeSpare(_spareDrivers, typeid(D));
+    if (!memory) return std::make_unique<D>(std::forward<Args>(args)...);
+    try {
+      return std::unique_ptr<Driver>(::new (memory) D(std::forward<Args>(args)...));
+    } catch (...) {
+      ::operator delete(memory);
+      throw;
+    }
+  }
   [[nodiscard]] Sequence CreateSequence();
 
   void KillAll(bool complete = false);
@@ -58,6 +77,16 @@ class TweenRunner {
     std::uint32_t generation = 1;
   };
 
+  // The memory of a destroyed object, kept for another of the same type.
+  struct Spare {
+    const std::type_info* type;
+    void* memory;
+  };
+  static constexpr std::size_t kMaxSpares = 256;
+  static void* TakeSpare(std::vector<Spare>& spares, const std::type_info& type);
+  // Destroys a released node, keeping a value tween's memory and its driver's.
+  void Release(std::unique_ptr<Node> node);
+
   TweenHandle Add(std::unique_ptr<Node> node);
   [[nodiscard]] Node* Find(std::uint32_t slot, std::uint32_t generation) const;
   void Kill(Node& node, bool complete);
@@ -69,6 +98,8 @@ class TweenRunner {
   std::vector<std::uint32_t> _free;
   std::vector<Node*> _order;  // creation order, killed entries dropped after each update
   std::vector<std::unique_ptr<Node>> _graveyard;
+  std::vector<Spare> _spareNodes;
+  std::vector<Spare> _spareDrivers;
 };
 
 // A tween of a float/int/Vec3 field of an object; an Object is also made the tween's owner.

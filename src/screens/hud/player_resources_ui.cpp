@@ -1,6 +1,7 @@
 #include "screens/hud/player_resources_ui.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "economy/resources/interactor_tags.h"
 #include "economy/resources/inventory.h"
@@ -34,12 +35,12 @@ void PlayerInventoryUIUpdating::Inject(engine::ecs::Injector& in) {
 void PlayerInventoryUIUpdating::Run() {
   // Views not seen on the previous run get the current contents whatever changed.
   bool freshView = false;
-  std::vector<engine::ecs::Entity> views;
+  _seenViews.clear();
   for (engine::ecs::Entity entity : *_views) {
-    views.push_back(entity);
+    _seenViews.push_back(entity);
     if (std::find(_knownViews.begin(), _knownViews.end(), entity) == _knownViews.end()) freshView = true;
   }
-  _knownViews = std::move(views);
+  std::swap(_knownViews, _seenViews);
 
   for (engine::ecs::Entity entity : *_changed) {
     _pending = true;

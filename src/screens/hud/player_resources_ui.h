@@ -57,6 +57,7 @@ class PlayerInventoryUIUpdating : public engine::ecs::System {
   engine::ecs::Filter* _players = nullptr;
   engine::ecs::Filter* _views = nullptr;
   std::vector<engine::ecs::Entity> _knownViews;
+  std::vector<engine::ecs::Entity> _seenViews;  // this run's, swapped with the known ones: no allocation per frame
   bool _pending = false;
 };
 

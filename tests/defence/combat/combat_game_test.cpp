@@ -1,7 +1,13 @@
 // The real game's enemies and shooting: enemies spawned on the level's path walk their lanes, the
 // player shoots the nearest one in reach, homing bolts hurt it, and a dead one pays, falls, sinks
-// and is removed only after its sink.
+// and is removed only after its sink. Spent bolts are parked and flown again by later shots; a
+// level change destroys the parked ones of the old level.
 #include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+#include "defence/combat/bolt_pool.h"
 
 #include "defence/enemies/enemies_config.h"
 #include "defence/enemies/enemy_components.h"
@@ -10,7 +16,9 @@
 #include "defence/shooting/shooting_components.h"
 #include "economy/resources/interactor_tags.h"
 #include "frame/lifetime/destroy_tag.h"
+#include "frame/physics/physics_signals.h"
 #include "frame/states/game_states.h"
+#include "frame/states/level_components.h"
 #include "frame/views/scene_view.h"
 #include "platform/content/asset_database.h"
 #include "platform/prefs/memory_store.h"
@@ -48,6 +56,48 @@ class CombatGame : public ::testing::Test {
   const EnemiesConfig& Config() { return game.engine.Assets().Load<EnemiesConfig>("config/enemies_config.json"); }
 
   engine::Vec3 At(Entity e) { return World().Get<SceneView>(e).SceneTransform->Position(); }
+
+  // A heavy enemy standing still at `at`.
+  Entity StandingEnemy(engine::Vec3 at) {
+    const Entity enemy = SpawnEnemyEntity(World(), Config(), EnemyType::Heavy, game.engine.GetRandom());
+    if (enemy.IsNull()) return enemy;
+    World().Get<EnemyDestinationIndex>(enemy).Index = 1000;
+    World().Get<SceneView>(enemy).SceneTransform->SetPosition(at);
+    return enemy;
+  }
+  // A shooting unit's data firing the game's bolt from a muzzle at `at`.
+  ShootingUnit Gun(engine::Vec3 at, float damage) {
+    engine::SceneObject& muzzle = game.engine.CreateObject("Muzzle");
+    muzzle.GetTransform().SetPosition(at);
+    ShootingUnit unit;
+    unit.ShootPointTransform = &muzzle;
+    unit.ShootingData = {damage, 1, 5};
+    unit.ProjectileSpeed = 20;
+    unit.ProjectileTemplate = &game.engine.Assets().Load<engine::content::Template>("templates/projectile.json");
+    return unit;
+  }
+  void Shoot(const ShootingUnit& unit, Entity target) {
+    ShootSignal& shot = World().Add<ShootSignal>(World().NewEntity());
+    shot.ShootingUnit = unit;
+    shot.TargetEntity = target;
+  }
+  // Frames until the enemy's health falls below `from` (at most two seconds); its health then.
+  float HealthAfterHit(Entity enemy, float from) {
+    for (int frame = 0; frame < 120 && World().Get<Health>(enemy).CurrentHealth() >= from; ++frame) game.Frames(1);
+    return World().Get<Health>(enemy).CurrentHealth();
+  }
+  // The objects of the parked bolts.
+  std::vector<engine::SceneObject*> Parked() {
+    std::vector<engine::SceneObject*> out;
+    for (Entity e : World().Filter<ParkedBolt, SceneView>().End())
+      out.push_back(World().Get<SceneView>(e).SceneObject.Get());
+    return out;
+  }
+  std::size_t ProjectileObjects() {
+    std::size_t count = 0;
+    for (engine::SceneObject* object : game.engine.AllObjects()) count += object->Name() == "Projectile";
+    return count;
+  }
 
   testsupport::GameScene game;
 };
@@ -189,6 +239,122 @@ TEST_F(CombatGame, HitsOfOneFrameAddUpAndAProjectileWhoseTargetIsGoneIsRemoved) 
   world.DelEntity(other);
   game.Frames(2);
   EXPECT_EQ(world.Filter<Projectile>().End().Count(), 0u);
+}
+
+TEST_F(CombatGame, ASteadyTurretFightFliesTheSameFewBoltsAgainAndMakesNoNewOnes) {
+  ASSERT_FALSE(StartPlaying().IsNull());
+  engine::ecs::World& world = World();
+  const engine::Vec3 at{20, 0, 20};
+  const Entity enemy = StandingEnemy(at);
+  ASSERT_FALSE(enemy.IsNull());
+  world.Get<Health>(enemy).MaxHealth = 1e6f;
+  world.Get<Health>(enemy).SetCurrentHealth(1e6f);
+  // A turret of its own three metres off, firing ten bolts a second through the real systems.
+  engine::SceneObject& turret = game.engine.CreateObject("TestTurret");
+  turret.GetTransform().SetPosition(at + engine::Vec3{0, 1, 3});
+  const Entity unit = world.NewEntity();
+  world.Add<SceneView>(unit) = {&turret, &turret.GetTransform()};
+  ShootingUnit& shooting = world.Add<ShootingUnit>(unit);
+  shooting = Gun(at, 1);
+  shooting.ShootPointTransform = &turret;
+  shooting.ShootingData = {1, 0.1f, 6};
+  world.Add<CanShootTag>(unit);
+  game.Frames(60);
+  const std::size_t objects = ProjectileObjects();
+  const float health = world.Get<Health>(enemy).CurrentHealth();
+  std::set<std::pair<uint32_t, uint32_t>> flights;
+  std::vector<engine::Ref<engine::SceneObject>> flown;
+  for (int frame = 0; frame < 300; ++frame) {
+    game.Frames(1);
+    for (Entity e : world.Filter<Projectile, SceneView>().End()) {
+      if (!flights.insert({e.index, e.gen}).second) continue;
+      flown.emplace_back(world.Get<SceneView>(e).SceneObject.Get());
+    }
+    ASSERT_EQ(ProjectileObjects(), objects) << "frame " << frame << ": a shot made a bolt";
+  }
+  ASSERT_GE(flights.size(), 40u) << "the turret kept firing";
+  std::set<engine::SceneObject*> distinct;
+  for (const auto& object : flown) {
+    ASSERT_TRUE(object) << "a bolt was destroyed after its flight";
+    distinct.insert(object.Get());
+  }
+  EXPECT_LE(distinct.size(), 3u) << "every flight but the first few flew a parked bolt";
+  const float dealt = health - world.Get<Health>(enemy).CurrentHealth();
+  EXPECT_GE(dealt, static_cast<float>(flights.size()) - 3) << "every flight but those still in the air hurt it";
+  EXPECT_LE(dealt, static_cast<float>(flights.size()) + 3);
+}
+
+TEST_F(CombatGame, AParkedBoltFliesFromItsNewMuzzleAndHurtsOnlyItsNewTarget) {
+  ASSERT_FALSE(StartPlaying().IsNull());
+  engine::ecs::World& world = World();
+  const engine::Vec3 atA{20, 0, 20}, atB{20, 0, 32};
+  const Entity a = StandingEnemy(atA), b = StandingEnemy(atB);
+  ASSERT_FALSE(a.IsNull());
+  ASSERT_FALSE(b.IsNull());
+  const float full = world.Get<Health>(a).CurrentHealth();
+  Shoot(Gun(atA + engine::Vec3{0, 1, 1.5f}, 7), a);
+  game.Frames(1);
+  Entity firstFlight = Entity::Null();
+  for (Entity e : world.Filter<Projectile>().End()) firstFlight = e;
+  ASSERT_FALSE(firstFlight.IsNull());
+  ASSERT_FLOAT_EQ(HealthAfterHit(a, full), full - 7);
+  game.Frames(1);
+  const std::vector<engine::SceneObject*> parked = Parked();
+  ASSERT_EQ(parked.size(), 1u) << "the spent bolt waits";
+  engine::SceneObject* bolt = parked.front();
+  ASSERT_NE(bolt, nullptr);
+  EXPECT_FALSE(bolt->ActiveSelf()) << "out of play";
+  EXPECT_FALSE(world.IsAlive(firstFlight));
+  EXPECT_EQ(world.Filter<Projectile>().End().Count(), 0u);
+
+  // The next shot, from elsewhere at another enemy, flies that bolt on a fresh entity.
+  const engine::Vec3 muzzleB = atB + engine::Vec3{0, 1, 1.5f};
+  Shoot(Gun(muzzleB, 5), b);
+  game.Frames(1);
+  Entity secondFlight = Entity::Null();
+  for (Entity e : world.Filter<Projectile, SceneView>().End()) secondFlight = e;
+  ASSERT_FALSE(secondFlight.IsNull());
+  EXPECT_NE(secondFlight, firstFlight);
+  EXPECT_EQ(world.Get<SceneView>(secondFlight).SceneObject.Get(), bolt) << "the parked bolt, not a new one";
+  EXPECT_TRUE(bolt->ActiveSelf());
+  EXPECT_TRUE(Parked().empty());
+  EXPECT_EQ(world.Get<Projectile>(secondFlight).TargetEntity, b);
+  EXPECT_FALSE(world.Has<Triggered>(secondFlight)) << "no contact of its last flight";
+  EXPECT_LE((bolt->GetTransform().Position() - muzzleB).Length(), 20.f / 60.f + 1e-3f) << "one step from the muzzle";
+  const float fullB = world.Get<Health>(b).CurrentHealth();
+  EXPECT_FLOAT_EQ(HealthAfterHit(b, fullB), fullB - 5);
+  game.Frames(2);
+  EXPECT_FLOAT_EQ(world.Get<Health>(a).CurrentHealth(), full - 7) << "the old target is not hit again";
+  EXPECT_EQ(Parked(), std::vector<engine::SceneObject*>{bolt}) << "parked again";
+}
+
+TEST_F(CombatGame, ALevelChangeDestroysTheParkedBoltsOfTheOldLevelAndFliesNoneOfThem) {
+  ASSERT_FALSE(StartPlaying().IsNull());
+  engine::ecs::World& world = World();
+  const engine::Vec3 at{20, 0, 20};
+  const Entity enemy = StandingEnemy(at);
+  ASSERT_FALSE(enemy.IsNull());
+  const ShootingUnit gun = Gun(at + engine::Vec3{0, 1, 1.5f}, 7);
+  const float full = world.Get<Health>(enemy).CurrentHealth();
+  Shoot(gun, enemy);
+  ASSERT_LT(HealthAfterHit(enemy, full), full);
+  game.Frames(1);
+  ASSERT_EQ(Parked().size(), 1u);
+  const engine::Ref<engine::SceneObject> old(Parked().front());
+
+  StateFactory::CreateState<NextLevelState>(world);  // as the next-level button does
+  game.Frames(2);
+  for (Entity e : world.Filter<ParkedBolt>().End())
+    ASSERT_TRUE(world.Has<CleanEntityTag>(e)) << "it goes with its level";
+  // A shot while the next level loads does not take a bolt that is about to go.
+  Shoot(gun, enemy);
+  game.Frames(1);
+  for (Entity e : world.Filter<Projectile, SceneView>().End())
+    EXPECT_NE(world.Get<SceneView>(e).SceneObject.Get(), old.Get());
+  for (int frame = 0; frame < 240 && old; ++frame) game.Frames(1);
+  EXPECT_FALSE(old) << "destroyed with the old level";
+  for (engine::SceneObject* object : Parked()) EXPECT_NE(object, nullptr);
+  EXPECT_LE(ProjectileObjects(), 1u) << "only the bolt shot during the load is left";
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // another build or a damaged file left there.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
 
@@ -26,6 +28,40 @@ TEST(SavedData, OccupiedIdsAreWrittenCompactInFieldOrder) {
   OccupiedIdsList list;
   list.items.emplace_back("arcade_idle_mechanic:inventory_id:carrier", 2);
   EXPECT_EQ(ToJson(list), R"({"items":[{"inventoryIdKey":"arcade_idle_mechanic:inventory_id:carrier","maxOccupiedId":2}]})");
+}
+
+// The texts are written by hand: byte for byte what the JSON library dumps for the same records,
+// escapes and extreme numbers included, and they read back.
+TEST(SavedData, TextsAreWhatTheJsonLibraryWritesForAnyIdAndNumber) {
+  const std::string ids[] = {"",
+                             "plain_0",
+                             "quote\"and\\backslash",
+                             "slash/and\x7f",
+                             std::string("nul\0and\x01\x1f", 9),
+                             "tab\tnew\nline\rfeed\fback\b",
+                             "caf\xc3\xa9 \xe2\x82\xac"};
+  for (const std::string& id : ids) {
+    SCOPED_TRACE(id);
+    SavedInventoryCollection collection;
+    collection.items.push_back({id, {0, -1, INT_MAX}, {INT_MIN, 7}});
+    collection.items.push_back({id + "b", {}, {3}});
+    nlohmann::ordered_json items = nlohmann::ordered_json::array();
+    for (const SavedInventory& item : collection.items)
+      items.push_back({{"inventoryId", item.inventoryId},
+                       {"inventoryResourcesIds", item.inventoryResourcesIds},
+                       {"resourceCountersInInventory", item.resourceCountersInInventory}});
+    EXPECT_EQ(ToJson(collection), nlohmann::ordered_json({{"items", items}}).dump());
+    EXPECT_EQ(ToDeserialized<SavedInventoryCollection>(ToJson(collection)), collection);
+
+    OccupiedIdsList list;
+    list.items.emplace_back(id, INT_MIN);
+    list.items.emplace_back(id, INT_MAX);
+    nlohmann::ordered_json ids = nlohmann::ordered_json::array();
+    for (const MaxOccupiedId& item : list.items)
+      ids.push_back({{"inventoryIdKey", item.inventoryIdKey}, {"maxOccupiedId", item.maxOccupiedId}});
+    EXPECT_EQ(ToJson(list), nlohmann::ordered_json({{"items", ids}}).dump());
+    EXPECT_EQ(ToDeserialized<OccupiedIdsList>(ToJson(list)), list);
+  }
 }
 
 TEST(SavedData, TextsReadBackToTheSameRecords) {

@@ -2,6 +2,7 @@
 // callbacks, killing, pausing, owners, time scale, order and safety of callbacks.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -401,6 +402,44 @@ TEST_F(TweenTest, FromWithTheWrongTypeIsIgnoredAndLogged) {
   Run(1, kExact);
   EXPECT_FLOAT_EQ(value, 4.f);
   EXPECT_TRUE(capture.Contains("From()"));
+}
+
+// Finished and killed tweens give their memory to later ones: what they captured goes when they are
+// released, as it did when they were freed, and a later tween in that memory is wholly its own.
+TEST_F(TweenTest, ATweenInTheMemoryOfAReleasedOneIsAFreshTween) {
+  auto held = std::make_shared<int>(0);
+  float a = 0, b = 10;
+  int completed = 0;
+  engine::tween::TweenHandle first = Runner().To([held, &a] { return a; }, [held, &a](float v) { a = v; }, 1.f, 0.1f);
+  first.SetDelay(0.05f).SetLoops(2).OnComplete([&completed] { ++completed; });
+  engine::tween::TweenHandle killed =
+      Runner().To([held, &a] { return a; }, [held, &a](float v) { a = v; }, 5.f, 1.f).OnComplete([&completed] {
+        completed += 100;
+      });
+  EXPECT_EQ(held.use_count(), 5);
+  Run(1);
+  killed.Kill();
+  Run(30);
+  EXPECT_EQ(completed, 1);
+  EXPECT_FLOAT_EQ(a, 1.f);
+  EXPECT_EQ(held.use_count(), 1) << "released tweens keep nothing they captured";
+  EXPECT_EQ(Runner().ActiveCount(), 0u);
+
+  // Two more of the same kinds: their own values, timing and callbacks, none of the old ones'.
+  engine::tween::TweenHandle second = FloatTo(b, 20.f, 0.5f);
+  FloatTo(a, -1.f, 0.25f).OnComplete([&completed] { completed += 10; });
+  EXPECT_NE(second, first);
+  Run(1);
+  EXPECT_GT(b, 10.f);
+  EXPECT_LT(b, 20.f) << "no delay and no end of the released one";
+  Run(15);
+  EXPECT_FLOAT_EQ(a, -1.f);
+  EXPECT_EQ(completed, 11) << "only the new tween's OnComplete";
+  EXPECT_TRUE(second.IsActive());
+  Run(15);
+  EXPECT_FLOAT_EQ(b, 20.f);
+  EXPECT_FALSE(second.IsActive());
+  EXPECT_EQ(completed, 11);
 }
 
 }  // namespace

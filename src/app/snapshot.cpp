@@ -1,6 +1,7 @@
 #include "app/snapshot.h"
 
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
@@ -9,6 +10,7 @@
 #include "defence/camp/camp_components.h"
 #include "defence/camp/camp_scene_components.h"
 #include "defence/enemies/enemy_components.h"
+#include "defence/shooting/shooting_components.h"
 #include "defence/turrets/turret_components.h"
 #include "defence/waves/wave_components.h"
 #include "defence/health/health.h"
@@ -257,6 +259,24 @@ void AddDefenceFields(nlohmann::ordered_json& out, engine::ecs::World& world, co
   nlohmann::ordered_json turretPrices = nlohmann::ordered_json::array();
   for (auto& price : prices) turretPrices.push_back(price.second);
   out["turretPrices"] = turretPrices;
+  // Where each slot's gun points, by slot id: the heading of its barrel in degrees on the ground
+  // (0 along +z, 90 along +x), null while the slot has no gun that shoots.
+  std::vector<std::pair<int, nlohmann::ordered_json>> aims;
+  for (engine::ecs::Entity e : world.Filter<Turret, BuildingId>().End()) {
+    nlohmann::ordered_json aim;
+    const RotationObject* gun = world.TryGet<RotationObject>(e);
+    if (world.Has<CanShootTag>(e) && gun && gun->Transform) {
+      const engine::Vec3 forward = gun->Transform->GetTransform().Forward();
+      aim = Thousandths(std::atan2(forward.x, forward.z) * engine::kRadToDeg);
+    }
+    aims.emplace_back(world.Get<BuildingId>(e).Id, aim);
+  }
+  std::stable_sort(aims.begin(), aims.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  nlohmann::ordered_json turretAims = nlohmann::ordered_json::array();
+  for (auto& aim : aims) turretAims.push_back(aim.second);
+  out["turretAims"] = turretAims;
+  // Bolts in flight (parked ones are not projectiles).
+  out["projectiles"] = world.Filter<Projectile>().End().Count();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // restarts, and the last unit of the price raises it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -31,7 +32,8 @@ constexpr const char* kOntoTheInnerRightSlot = R"({"t":2,"type":"down","x":270,"
 {"t":14.3,"type":"up","x":270,"y":800}
 )";
 
-constexpr int kSlot = 2;  // the slots are numbered from left to right
+constexpr int kSlot = 2;
+constexpr double kLevel0Reach = 12;  // the first level's AttackDistance  // the slots are numbered from left to right
 constexpr const char* kSlotName = "TurretSlot2";
 
 // The level table's prices (camps_config.json): level 0 20 iron; level 1 40 iron and 10 gold;
@@ -119,7 +121,33 @@ TEST_F(TurretBinary, ASlotPaidInFullBuildsItsFirstLevelWhichShootsAtTheFirstWave
   EXPECT_EQ(Held(SlotCounters(built), "0"), 0) << "the payment is spent on the level";
   EXPECT_EQ(Held(built["player"]["inventory"], "0"), 0);
 
-  // The player goes back to the start, out of reach of the path: what kills there is the turret.
+  EXPECT_TRUE(built["turretAims"][kSlot].is_number()) << "its gun is up";
+  EXPECT_TRUE(built["turretAims"][0].is_null()) << "an empty slot has no gun";
+
+  // During the wave the gun follows the nearest enemy within its reach, and bolts fly: the player
+  // has gone back to the start, out of reach of the path.
+  int aimed = 0, withBolts = 0;
+  for (double t = 62; t <= 72; t += 0.5) {
+    const nlohmann::json s = from(Save(), "--seconds " + std::to_string(t) + " --fixed-dt 0.05");
+    const double sx = 3, sz = -18;  // the slot
+    double nearest = 1e9, heading = 0;
+    for (const nlohmann::json& enemy : s["enemies"]) {
+      const double dx = enemy["position"][0].get<double>() - sx, dz = enemy["position"][2].get<double>() - sz;
+      if (std::hypot(dx, dz) < nearest) {
+        nearest = std::hypot(dx, dz);
+        heading = std::atan2(dx, dz) * 180 / M_PI;
+      }
+    }
+    if (nearest > kLevel0Reach - 0.5) continue;
+    ++aimed;
+    SCOPED_TRACE("at " + std::to_string(t) + " s");
+    EXPECT_NEAR(s["turretAims"][kSlot].get<double>(), heading, 4.0) << s.dump();
+    withBolts += s["projectiles"].get<int>() > 0 ? 1 : 0;
+  }
+  EXPECT_GE(aimed, 4) << "enemies came within the turret's reach";
+  // A bolt flies half a second at most of each reload's 0.8 s.
+  EXPECT_GE(withBolts, aimed / 4) << "its bolts were seen in flight";
+
   const nlohmann::json defended = from(Save(), "--seconds 80 --fixed-dt 0.05");
   EXPECT_LT(defended["player"]["position"][2].get<double>(), -22.0) << defended.dump();
   EXPECT_EQ(defended["waves"]["current"], 1) << "the first wave is over";

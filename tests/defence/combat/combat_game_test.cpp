@@ -25,6 +25,7 @@
 #include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
 #include "services/currency/wallet.h"
+#include "defence/start_playing.h"
 #include "support/game_scene.h"
 
 namespace mh {
@@ -39,19 +40,7 @@ class CombatGame : public ::testing::Test {
   engine::ecs::World& World() { return *game.Runner()->World(); }
 
   // Runs until the level stands, then enters play.
-  Entity StartPlaying() {
-    if (!game.Run()) return Entity::Null();
-    for (int frame = 0; frame < 120; ++frame) {
-      for (Entity e : World().Filter<PlayerInteractorTag, ShootingUnit, SceneView>().End()) {
-        game.Frames(2);
-        StateFactory::CreateState<GamePlayState>(World());
-        game.Frames(1);
-        return e;
-      }
-      game.Frames(1);
-    }
-    return Entity::Null();
-  }
+  Entity StartPlaying() { return testsupport::StartPlaying(game); }
 
   const EnemiesConfig& Config() { return game.engine.Assets().Load<EnemiesConfig>("config/enemies_config.json"); }
 

@@ -26,6 +26,7 @@
 #include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
 #include "platform/ui/ui_root.h"
+#include "defence/start_playing.h"
 #include "support/game_scene.h"
 
 namespace mh {
@@ -37,28 +38,17 @@ using testsupport::Image;
 constexpr int kWidth = 540, kHeight = 960;
 
 // The game in play, drawn offscreen; the player's entity.
-Entity StartPlaying(testsupport::GameScene& game) {
+Entity StartPlayingOffscreen(testsupport::GameScene& game) {
   game.engine.SetPrefs(std::make_unique<engine::prefs::MemoryStore>());
   game.engine.Extension<engine::ui::UiRoot>().SetScreenSize({kWidth, kHeight});
-  if (!game.Run()) return Entity::Null();
-  engine::ecs::World& world = *game.Runner()->World();
-  Entity player = Entity::Null();
-  for (int frame = 0; frame < 120 && player.IsNull(); ++frame) {
-    for (Entity e : world.Filter<PlayerInteractorTag, ShootingUnit, SceneView>().End()) player = e;
-    game.Frames(1);
-  }
-  if (player.IsNull()) return player;
-  game.Frames(2);
-  StateFactory::CreateState<GamePlayState>(world);
-  game.Frames(1);
-  return player;
+  return testsupport::StartPlaying(game);
 }
 
 TEST(HitFlashRender, AStruckEnemyIsFarBrighterForAMomentThenDarkAgain) {
   engine::render::OffscreenContext context(kWidth, kHeight);
   if (!context.ok) GTEST_SKIP() << "no offscreen GL context: " << context.error;
   testsupport::GameScene game;
-  const Entity player = StartPlaying(game);
+  const Entity player = StartPlayingOffscreen(game);
   ASSERT_FALSE(player.IsNull());
   engine::ecs::World& world = *game.Runner()->World();
 
@@ -112,7 +102,7 @@ TEST(HitFlashRender, StruckAndDeadEnemiesOfEveryKindAddOneDrawCallPerShapeForEac
   engine::render::OffscreenContext context(kWidth, kHeight);
   if (!context.ok) GTEST_SKIP() << "no offscreen GL context: " << context.error;
   testsupport::GameScene game;
-  const Entity player = StartPlaying(game);
+  const Entity player = StartPlayingOffscreen(game);
   ASSERT_FALSE(player.IsNull());
   engine::ecs::World& world = *game.Runner()->World();
   const auto& config = game.engine.Assets().Load<EnemiesConfig>("config/enemies_config.json");

@@ -28,6 +28,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
+#include "defence/start_playing.h"
 #include "support/game_scene.h"
 
 namespace mh {
@@ -61,19 +62,7 @@ class HitMaterialsGame : public ::testing::Test {
 
   engine::ecs::World& World() { return *game.Runner()->World(); }
 
-  Entity StartPlaying() {
-    if (!game.Run()) return Entity::Null();
-    for (int frame = 0; frame < 120; ++frame) {
-      for (Entity e : World().Filter<PlayerInteractorTag, ShootingUnit, SceneView>().End()) {
-        game.Frames(2);
-        StateFactory::CreateState<GamePlayState>(World());
-        game.Frames(1);
-        return e;
-      }
-      game.Frames(1);
-    }
-    return Entity::Null();
-  }
+  Entity StartPlaying() { return testsupport::StartPlaying(game); }
 
   const EnemiesConfig& Config() { return game.engine.Assets().Load<EnemiesConfig>("config/enemies_config.json"); }
   Material& Asset(const char* path) { return game.engine.Assets().Load<Material>(path); }

@@ -27,7 +27,7 @@ target_compile_definitions(murkhold PRIVATE
   MURKHOLD_DEFAULT_ASSETS="/assets"
   MURKHOLD_VERSION="${PROJECT_VERSION}")
 target_link_options(murkhold PRIVATE
-  -fexceptions
+  -fwasm-exceptions
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_murkhold_snapshot,_murkhold_commit,_murkhold_mix

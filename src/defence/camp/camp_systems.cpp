@@ -24,6 +24,7 @@
 #include "platform/scene/transform.h"
 #include "platform/ui/ui_root.h"
 #include "frame/states/level_components.h"
+#include "services/analytics/sdk_wrapper.h"
 
 namespace mh {
 namespace {
@@ -105,6 +106,7 @@ void SafeZoneIncreasing::Run() {
       level = std::min(level + 1, last);
       SavedZoneLevels().SetLevel(safeZone.Id, level);
       _world->Add<SaveGameSignal>(_world->NewEntity());
+      SDKWrapper::ZoneExpansion(safeZone.Id);
     }
     level = std::max(level, 0);
     if (SafeZoneComponent* component = safeZone.Component.Get())
@@ -219,6 +221,7 @@ void GateHealthChangedTracking::Run() {
     if (health.CurrentHealth() <= 0) {
       _world->GetOrAdd<EndHealthTag>(gate);
       StateFactory::CreateState<RoundFailedState>(*_world);
+      SDKWrapper::WaveEnd(PlayerProgress::PlayerData.CurrentWave, true);
       return;
     }
   }

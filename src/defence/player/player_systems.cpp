@@ -30,6 +30,7 @@
 #include "platform/scene/transform.h"
 #include "services/currency/wallet.h"
 #include "services/input/joystick_data.h"
+#include "services/analytics/sdk_wrapper.h"
 
 namespace mh {
 namespace {
@@ -198,6 +199,7 @@ void PlayerRespawnProcessing::Run() {
     _world->GetOrAdd<RespawnDelayTimer>(player).RemainingTime = _config->PlayerRespawnDelay;
     ToggleJoystick(*_world, false);
     _world->Del<StartRespawnTag>(player);
+    SDKWrapper::PlayerDeath();
   }
   const float dt = _time ? _time->DeltaTime : 0.f;
   for (engine::ecs::Entity e : *_respawnTimers)

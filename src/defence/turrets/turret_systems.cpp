@@ -20,6 +20,7 @@
 #include "frame/states/game_states.h"
 #include "frame/states/level_components.h"
 #include "screens/hud/resources_counter_component.h"
+#include "services/analytics/sdk_wrapper.h"
 
 namespace mh {
 
@@ -157,7 +158,12 @@ void TurretLevelUpProcessing::Run() {
     if (_config->IsTurretMaxLevel(level + 1)) continue;
     const int next = level + 1;
     SavedTurretLevels().SetLevel(id, next);
-    if (next == 0) PlayerProgress::PlayerData.LastOpenedTurretId = id;
+    if (next == 0) {
+      SDKWrapper::TurretOpened(PlayerProgress::PlayerData.LastOpenedTurretId, id);
+      PlayerProgress::PlayerData.LastOpenedTurretId = id;
+    } else {
+      SDKWrapper::TurretUpgraded(id, next);
+    }
     _world->Add<SaveGameSignal>(_world->NewEntity());
     if (_world->Has<ShootingUnit>(slot)) Build(*_world, *_config, slot, next);
     _world->GetOrAdd<ActivationTimer>(slot).RemainingTime = _config->TurretActivationTime;

@@ -18,6 +18,7 @@
 #include "frame/states/level_components.h"
 #include "platform/log/log.h"
 #include "platform/scene/engine.h"
+#include "services/analytics/sdk_wrapper.h"
 
 namespace mh {
 
@@ -67,6 +68,7 @@ void WaveTimesProcessing::Run() {
     _world->GetOrAdd<InProcessWave>(e).CurrentSubWave = -1;
     _world->GetOrAdd<WaveStartedSignal>(e);
     _world->Del<WaitWaveStartTimer>(e);
+    SDKWrapper::WaveStart(CurrentWave());
   }
 }
 
@@ -164,6 +166,7 @@ void WaveUpdateProcessing::Run() {
   if (_waveEnemies->Empty() && !_finished->Empty()) {
     if (const WaveParameters* wave = CurrentWaveOf(*_config))
       _world->Add<GiveRewardsSignal>(_world->NewEntity()).Rewards = wave->Rewards;
+    SDKWrapper::WaveEnd(CurrentWave(), false);
     CurrentWave() += 1;
     _world->Add<WaveUpdatedSignal>(_world->NewEntity());
     _world->Add<SaveGameSignal>(_world->NewEntity());

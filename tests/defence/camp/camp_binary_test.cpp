@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "support/analytics.h"
 #include "support/shell.h"
 #include "support/temp_assets.h"
 
@@ -70,10 +71,16 @@ TEST_F(CampBinary, WalkingIntoAClosedSafeZoneOpensItAndItStaysOpenAfterARestart)
   EXPECT_EQ(grown["safeZones"][1], 0);
   EXPECT_EQ(grown["safeZoneDiameters"][1], 12.0);
   EXPECT_EQ(grown["safeZones"][2], -1) << "the zone nobody walked into stays closed";
+  // The camp's zone opens at the first launch, the farm's when walked into: each reported once.
+  const auto opened = testsupport::AnalyticsEvents(Save(), "zoneUnlock");
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[0]["data"].dump(), R"({"zoneId":0})");
+  EXPECT_EQ(opened[1]["data"].dump(), R"({"zoneId":1})");
 
   const nlohmann::json restarted = Play("--seconds 1.5");
   EXPECT_EQ(restarted["safeZones"], grown["safeZones"]);
   EXPECT_EQ(restarted["safeZoneDiameters"][1], 12.0) << "restored at its saved size at once";
+  EXPECT_EQ(testsupport::AnalyticsEvents(Save(), "zoneUnlock").size(), 2u) << "zones restored at start are not reported";
 }
 
 // With the store moved out of the camp's zone into the farm's, it stays locked while every zone

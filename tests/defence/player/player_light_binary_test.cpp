@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "support/analytics.h"
 #include "support/shell.h"
 #include "support/temp_assets.h"
 
@@ -57,6 +58,9 @@ TEST_F(PlayerLightBinary, KeptInTheDarkThePlayerDiesAndReappearsInTheCampWithIts
 
   const nlohmann::json dead = At(57.5);
   EXPECT_EQ(dead["player"]["alive"], false) << dead.dump();
+  const auto deaths = testsupport::AnalyticsEvents(files.Root() / "save", "playerDeath");
+  ASSERT_EQ(deaths.size(), 1u) << "the death is reported once";
+  EXPECT_EQ(deaths[0]["data"].dump(), "{}");
 
   const nlohmann::json back = At(65);
   EXPECT_EQ(back["player"]["alive"], true);

@@ -11,7 +11,9 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
+#include "support/analytics.h"
 #include "support/shell.h"
 #include "support/temp_assets.h"
 
@@ -149,6 +151,12 @@ TEST_F(TurretBinary, ASlotPaidInFullBuildsItsFirstLevelWhichShootsAtTheFirstWave
   EXPECT_GE(withBolts, aimed / 4) << "its bolts were seen in flight";
 
   const nlohmann::json defended = from(Save(), "--seconds 80 --fixed-dt 0.05");
+  const auto started = testsupport::AnalyticsEvents(copy, "waveStart");
+  const auto ended = testsupport::AnalyticsEvents(copy, "waveComplete");
+  ASSERT_EQ(started.size(), 1u);
+  ASSERT_EQ(ended.size(), 1u);
+  EXPECT_EQ(started[0]["data"].dump(), R"({"waveId":0})");
+  EXPECT_EQ(ended[0]["data"].dump(), R"({"waveId":0,"isFailed":false})");
   EXPECT_LT(defended["player"]["position"][2].get<double>(), -22.0) << defended.dump();
   EXPECT_EQ(defended["waves"]["current"], 1) << "the first wave is over";
   const int kills = (defended["wallets"][0].get<int>() - kStartMoney - kFirstWaveReward) / kRewardPerKill;
@@ -190,6 +198,17 @@ TEST_F(TurretBinary, LaterPaymentsRaiseTheSlotAndEachRestartKeepsWhatWasPaid) {
     EXPECT_EQ(s["turretPrices"][kSlot], t.stillAsked);
     EXPECT_EQ(Held(s["player"]["inventory"], "0") + Held(s["player"]["inventory"], "1"), 0) << "all of it paid in";
   }
+
+  // The first level-up of the slot is reported as its unlock, the later one as an upgrade.
+  const auto turretEvents = [&] {
+    std::vector<nlohmann::ordered_json> events;
+    for (const char* name : {"turretUnlock", "turretUpgrade"})
+      for (const nlohmann::ordered_json& e : testsupport::AnalyticsEvents(Save(), name)) events.push_back(e);
+    return events;
+  }();
+  ASSERT_EQ(turretEvents.size(), 2u);
+  EXPECT_EQ(turretEvents[0]["data"].dump(), R"({"previousOpenedTurretId":-1,"turretId":2})");
+  EXPECT_EQ(turretEvents[1]["data"].dump(), R"({"turretId":2,"turretLevel":1})");
 
   // A run without a load changes nothing.
   const nlohmann::json later = Play(Save(), "--seconds 3");

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "support/analytics.h"
 #include "support/shell.h"
 #include "support/temp_assets.h"
 
@@ -98,6 +99,17 @@ TEST_F(DefenceBinary, ACampWithoutTurretsFallsAtTheGateAndKeepsItsWave) {
   EXPECT_EQ(lost["screens"]["0"], 3) << "the failed round's screen";
   const int wave = lost["waves"]["current"].get<int>();
   EXPECT_GT(wave, 0) << "it survived the first waves";
+  // Every wave started is reported, each won one as complete, and the one the gate fell in as failed.
+  const auto started = testsupport::AnalyticsEvents(Save(), "waveStart");
+  const auto ended = testsupport::AnalyticsEvents(Save(), "waveComplete");
+  ASSERT_EQ(started.size(), static_cast<std::size_t>(wave + 1));
+  ASSERT_EQ(ended.size(), static_cast<std::size_t>(wave + 1));
+  for (int w = 0; w <= wave; ++w) {
+    SCOPED_TRACE("wave " + std::to_string(w));
+    EXPECT_EQ(started[w]["data"]["waveId"], w);
+    EXPECT_EQ(ended[w]["data"]["waveId"], w);
+    EXPECT_EQ(ended[w]["data"]["isFailed"], w == wave);
+  }
   const nlohmann::json again = Play("--seconds 3");
   EXPECT_EQ(again["waves"]["current"], wave) << "a restart goes on from the saved wave";
 }

@@ -1,0 +1,35 @@
+#pragma once
+// The game's analytics events, handed to the publisher's services (engine::publisher::Publisher of
+// the running engine): one static entry per event, each building its data with the keys in the
+// order the publisher's reports expect. Without a running engine nothing is sent.
+// The level's progression (start, complete, fail on the level handle) and the upgrade tracking are
+// sent by their own systems, not from here.
+#include <string>
+#include <string_view>
+
+#include "platform/publisher/publisher.h"
+
+namespace mh {
+
+class SDKWrapper {
+ public:
+  static constexpr const char* PLACEMENT_WAVE_START = "waveStart";
+  static constexpr const char* PLACEMENT_WAVE_END = "waveComplete";
+  static constexpr const char* PLACEMENT_ZONE_EXPANSION = "zoneUnlock";
+  static constexpr const char* PLACEMENT_TURRET_UNLOCKED = "turretUnlock";
+  static constexpr const char* PLACEMENT_TURRET_UPGRADED = "turretUpgrade";
+  static constexpr const char* PLACEMENT_PLAYER_UPGRADED = "playerUpgrade";
+  static constexpr const char* PLACEMENT_PLAYER_DEATH = "playerDeath";
+
+  static void SendEvent(std::string_view eventName, const engine::publisher::EventData& data);
+
+  static void WaveStart(int waveId);
+  static void WaveEnd(int waveId, bool isFailed);
+  static void ZoneExpansion(int zoneId);
+  static void TurretOpened(int previousOpenedTurretId, int turretId);
+  static void TurretUpgraded(int turretId, int level);
+  static void PlayerUpgraded(const std::string& lastUpgraded, const std::string& newUpgraded, int level);
+  static void PlayerDeath();
+};
+
+}  // namespace mh

@@ -239,6 +239,13 @@ void AddDefenceFields(nlohmann::ordered_json& out, engine::ecs::World& world, co
                        {"speed", Thousandths(world.Get<Enemy>(e).Speed)}});
   }
   out["enemies"] = enemies;
+  // The shot-down bodies not yet removed: where each lies (its height falls as it sinks away).
+  nlohmann::ordered_json fallen = nlohmann::ordered_json::array();
+  for (engine::ecs::Entity e : world.Filter<EnemyVisual, SceneView>().Exc<Enemy>().End()) {
+    const SceneView& view = world.Get<SceneView>(e);
+    if (view.SceneObject && view.SceneTransform) fallen.push_back(Position(view.SceneTransform->Position()));
+  }
+  out["fallen"] = fallen;
   // The saved level of every turret slot (-1 not built), and what each slot still asks, by slot
   // id: {resource id: amount} ({} at the top level).
   nlohmann::ordered_json turrets = nlohmann::ordered_json::array();

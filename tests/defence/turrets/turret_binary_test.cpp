@@ -128,7 +128,7 @@ TEST_F(TurretBinary, ASlotPaidInFullBuildsItsFirstLevelWhichShootsAtTheFirstWave
 
   // During the wave the gun follows the nearest enemy within its reach, and bolts fly: the player
   // has gone back to the start, out of reach of the path.
-  int aimed = 0, withBolts = 0;
+  int aimed = 0, withBolts = 0, sinking = 0;
   for (double t = 62; t <= 72; t += 0.5) {
     const nlohmann::json s = from(Save(), "--seconds " + std::to_string(t) + " --fixed-dt 0.05");
     const double sx = 3, sz = -18;  // the slot
@@ -140,6 +140,7 @@ TEST_F(TurretBinary, ASlotPaidInFullBuildsItsFirstLevelWhichShootsAtTheFirstWave
         heading = std::atan2(dx, dz) * 180 / M_PI;
       }
     }
+    for (const nlohmann::json& body : s["fallen"]) sinking += body[1].get<double>() < -0.1 ? 1 : 0;
     if (nearest > kLevel0Reach - 0.5) continue;
     ++aimed;
     SCOPED_TRACE("at " + std::to_string(t) + " s");
@@ -149,6 +150,7 @@ TEST_F(TurretBinary, ASlotPaidInFullBuildsItsFirstLevelWhichShootsAtTheFirstWave
   EXPECT_GE(aimed, 4) << "enemies came within the turret's reach";
   // A bolt flies half a second at most of each reload's 0.8 s.
   EXPECT_GE(withBolts, aimed / 4) << "its bolts were seen in flight";
+  EXPECT_GT(sinking, 0) << "the shot-down lie, then sink into the ground";
 
   const nlohmann::json defended = from(Save(), "--seconds 80 --fixed-dt 0.05");
   const auto started = testsupport::AnalyticsEvents(copy, "waveStart");
@@ -159,6 +161,7 @@ TEST_F(TurretBinary, ASlotPaidInFullBuildsItsFirstLevelWhichShootsAtTheFirstWave
   EXPECT_EQ(ended[0]["data"].dump(), R"({"waveId":0,"isFailed":false})");
   EXPECT_LT(defended["player"]["position"][2].get<double>(), -22.0) << defended.dump();
   EXPECT_EQ(defended["waves"]["current"], 1) << "the first wave is over";
+  EXPECT_EQ(defended["fallen"].size(), 0u) << "every body has sunk away and gone";
   const int kills = (defended["wallets"][0].get<int>() - kStartMoney - kFirstWaveReward) / kRewardPerKill;
   EXPECT_GE(kills, 1) << "the turret shot enemies down and their rewards were paid";
   EXPECT_LE(kills, 5);

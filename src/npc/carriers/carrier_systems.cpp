@@ -350,11 +350,9 @@ void SpawnCarriers::Inject(engine::ecs::Injector& in) {
 void SpawnCarriers::Run() {
   const bool levelLoaded = !_spawned->Empty() && !_nextLevel->Empty();
   if (!levelLoaded && _upgrades->Empty()) return;
-  std::vector<CarrierSpawnerComponent*> spawners;
   for (Entity e : *_spawners)
-    if (CarrierSpawnerComponent* spawner = _world->Get<CarrierSpawner>(e).Spawner.Get()) spawners.push_back(spawner);
-  for (CarrierSpawnerComponent* spawner : spawners)
-    if (spawner->CanSpawn()) spawner->SpawnCarriers();
+    if (CarrierSpawnerComponent* spawner = _world->Get<CarrierSpawner>(e).Spawner.Get(); spawner && spawner->CanSpawn())
+      spawner->SpawnCarriers();
 }
 
 }  // namespace mh

@@ -116,12 +116,13 @@ int CarrierScheduleResourceGathering::RarestType(const InventoryComponent& carri
 }
 
 void CarrierScheduleResourceGathering::Run() {
-  if (_play->Empty()) return;
+  if (_play->Empty() || _carriers->Empty()) return;
+  // The storages' garbage is the same for every carrier: looked for once a frame.
+  const int garbage = GarbageType();
   for (Entity carrier : *_carriers) {
     const InventoryComponent* inventory = InventoryOf(*_world, carrier);
     if (!inventory || !inventory->HasFreeSpace(1)) continue;
-    int type = GarbageType();
-    if (type == -1) type = RarestType(*inventory);
+    const int type = garbage != -1 ? garbage : RarestType(*inventory);
     if (type != -1) _world->Add<CarrierHasGatherTask>(carrier).ResourceTypeId = type;
   }
 }

@@ -173,6 +173,11 @@ void CarrierFindClosestMineable::Inject(engine::ecs::Injector& in) {
 void CarrierFindClosestMineable::Run() {
   if (_play->Empty()) return;
   for (Entity carrier : *_storing) _world->Del<CarrierHeldSearchTag>(carrier);
+  if (_carriers->Empty()) return;
+  // Where the deposits stand is the same for every carrier: read once a frame, in filter order.
+  _standing.clear();
+  for (Entity deposit : *_deposits)
+    if (HasLiveView(*_world, deposit)) _standing.push_back({deposit, PositionOf(*_world, deposit)});
   for (Entity carrier : *_carriers) {
     const InventoryComponent* inventory = InventoryOf(*_world, carrier);
     if (!inventory || !HasLiveView(*_world, carrier)) continue;
@@ -185,9 +190,8 @@ void CarrierFindClosestMineable::Run() {
     const engine::Vec3 from = PositionOf(*_world, carrier);
     Entity best = Entity::Null();
     float bestDistance = std::numeric_limits<float>::max();
-    for (Entity deposit : *_deposits) {
-      if (!HasLiveView(*_world, deposit)) continue;
-      const float d = (PositionOf(*_world, deposit) - from).SqrLength();
+    for (const auto& [deposit, at] : _standing) {
+      const float d = (at - from).SqrLength();
       if (d <= bestDistance) {  // the later of equal distances wins
         best = deposit;
         bestDistance = d;

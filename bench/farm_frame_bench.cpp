@@ -13,6 +13,8 @@
 #include "platform/host/engine_content.h"
 #include "platform/scene/engine.h"
 
+#include "peer_report.h"  // the main, printing each run against its peer
+
 namespace {
 
 constexpr float kDt = 1.f / 60.f;
@@ -51,3 +53,7 @@ void BM_GameFrameWithCarriers(benchmark::State& state) {
 BENCHMARK(BM_GameFrameWithCarriers)->Arg(0)->Arg(10)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  return bench::RunWithPeers(argc, argv, {{"BM_GameFrameWithCarriers/10", "BM_GameFrameWithCarriers/0"}});
+}

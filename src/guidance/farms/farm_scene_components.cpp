@@ -99,7 +99,6 @@ void CarrierVisualComponent::EntityInit(engine::ecs::Entity entity, engine::ecs:
 }
 
 void CarrierVisualComponent::Move(float ratio) {
-  _lastMove = ratio;
   if (_animator) _animator->SetFloat("speed", ratio);
 }
 

@@ -72,10 +72,6 @@ class CarrierVisualComponent final : public ViewComponent, public IMiningAnimati
 
   void Move(float ratio);
   void Mining() override;
-  [[nodiscard]] float LastMove() const { return _lastMove; }
-
- private:
-  float _lastMove = 0;
 };
 
 }  // namespace mh

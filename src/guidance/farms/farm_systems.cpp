@@ -15,14 +15,12 @@
 #include "frame/states/game_states.h"
 #include "frame/states/level_components.h"
 #include "frame/views/scene_view.h"
-#include "frame/views/view_element.h"
 #include "guidance/farms/farm_components.h"
 #include "guidance/farms/farm_scene_components.h"
 #include "npc/carriers/carrier_components.h"
 #include "npc/carriers/carrier_scene_components.h"
 #include "npc/navigation/navigation_components.h"
 #include "platform/navigation/nav_mesh_agent.h"
-#include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
 #include "services/currency/wallet.h"
@@ -154,14 +152,12 @@ void FarmSpawnCarriers::Run() {
     const engine::Vec3 at = view.SceneObject->GetTransform().Position();
     const int amount = _world->Get<FarmUpgradedSignal>(farm).CarriersSpawnAmount;
     for (int i = 0; i < amount; ++i) {
-      ViewElement* element = InstantiateCarrier(*carrierTemplate, at, engine::Quat::Identity());
-      if (!element) continue;
-      const Entity carrier = _world->NewEntity();
-      element->Spawn(carrier, *_world);
+      const Entity carrier = SpawnCarrierEntity(*_world, *carrierTemplate, at, engine::Quat::Identity(),
+                                                CarrierInventoryId(farmId, index));
+      if (carrier.IsNull()) continue;
+      ++index;
       _world->GetOrAdd<MiningData>(carrier) = {_resources->employeeMiningAttack, _resources->employeeMiningCooldown};
-      _world->GetOrAdd<LevelEntityTag>(carrier);
       _world->GetOrAdd<CarrierParentStorage>(carrier).StorageEntity = farm;
-      InitAndLoadCarrierInventory(*_world, carrier, CarrierInventoryId(farmId, index++));
     }
   }
 }
@@ -177,6 +173,11 @@ void CarrierFindClosestMineable::Inject(engine::ecs::Injector& in) {
 void CarrierFindClosestMineable::Run() {
   if (_play->Empty()) return;
   for (Entity carrier : *_storing) _world->Del<CarrierHeldSearchTag>(carrier);
+  if (_carriers->Empty()) return;
+  // Where the deposits stand is the same for every carrier: read once a frame, in filter order.
+  _standing.clear();
+  for (Entity deposit : *_deposits)
+    if (HasLiveView(*_world, deposit)) _standing.push_back({deposit, PositionOf(*_world, deposit)});
   for (Entity carrier : *_carriers) {
     const InventoryComponent* inventory = InventoryOf(*_world, carrier);
     if (!inventory || !HasLiveView(*_world, carrier)) continue;
@@ -189,9 +190,8 @@ void CarrierFindClosestMineable::Run() {
     const engine::Vec3 from = PositionOf(*_world, carrier);
     Entity best = Entity::Null();
     float bestDistance = std::numeric_limits<float>::max();
-    for (Entity deposit : *_deposits) {
-      if (!HasLiveView(*_world, deposit)) continue;
-      const float d = (PositionOf(*_world, deposit) - from).SqrLength();
+    for (const auto& [deposit, at] : _standing) {
+      const float d = (at - from).SqrLength();
       if (d <= bestDistance) {  // the later of equal distances wins
         best = deposit;
         bestDistance = d;

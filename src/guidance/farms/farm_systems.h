@@ -12,6 +12,8 @@
 // - The deposit search stops at the first full carrier without a storing task, for one frame
 //   only: a carrier that stays so (dumping, say) is passed over from the next frame on.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/ecs/injector.h"
 #include "platform/ecs/system.h"
@@ -86,6 +88,7 @@ class CarrierFindClosestMineable final : public engine::ecs::System {
   engine::ecs::Filter* _carriers = nullptr;
   engine::ecs::Filter* _storing = nullptr;
   engine::ecs::Filter* _deposits = nullptr;
+  std::vector<std::pair<engine::ecs::Entity, engine::Vec3>> _standing;  // kept for its capacity
 };
 
 class CarriersMoveAnimating final : public engine::ecs::System {

@@ -14,15 +14,8 @@
 
 namespace mh {
 
-void InitAndLoadCarrierInventory(engine::ecs::World& world, engine::ecs::Entity carrier, const std::string& id) {
-  InventoryComponent* inventory = InventoryOf(world, carrier);
-  if (!inventory) return;
-  inventory->SetInventoryId(id);
-  InventorySaveLoad::LoadResources(*inventory);
-}
-
-ViewElement* InstantiateCarrier(const engine::content::Template& carrierTemplate, engine::Vec3 at,
-                                const engine::Quat& rotation) {
+engine::ecs::Entity SpawnCarrierEntity(engine::ecs::World& world, const engine::content::Template& carrierTemplate,
+                                       engine::Vec3 at, const engine::Quat& rotation, const std::string& inventoryId) {
   ViewElement* element = nullptr;
   for (engine::SceneObject* root : engine::Engine::Instance().Instantiate(carrierTemplate)) {
     root->GetTransform().SetPosition(at);
@@ -35,7 +28,15 @@ ViewElement* InstantiateCarrier(const engine::content::Template& carrierTemplate
     }
     if (!element) element = root->GetComponentInChildren<ViewElement>();
   }
-  return element;
+  if (!element) return engine::ecs::Entity::Null();
+  const engine::ecs::Entity carrier = world.NewEntity();
+  element->Spawn(carrier, world);
+  world.GetOrAdd<LevelEntityTag>(carrier);
+  if (InventoryComponent* inventory = InventoryOf(world, carrier)) {
+    inventory->SetInventoryId(inventoryId);
+    InventorySaveLoad::LoadResources(*inventory);
+  }
+  return carrier;
 }
 
 void CarrierComponent::EntityInit(engine::ecs::Entity entity, engine::ecs::World& world, bool) {
@@ -67,10 +68,6 @@ std::string CarrierSpawnerComponent::GenerateCarrierInventoryId() const {
   return SavePaths::InventoryIdKey(spawnerId) + std::to_string(_numberOfSpawnedCarriers);
 }
 
-void CarrierSpawnerComponent::InitAndLoadCarrierInventory(engine::ecs::Entity carrier) {
-  mh::InitAndLoadCarrierInventory(*_world, carrier, GenerateCarrierInventoryId());
-}
-
 void CarrierSpawnerComponent::SpawnCarrier() {
   engine::Engine& engine = engine::Engine::Instance();
   engine::Random& random = engine.GetRandom();
@@ -80,15 +77,9 @@ void CarrierSpawnerComponent::SpawnCarrier() {
     y = random.Range(-1.f, 1.f);
   } while (x * x + y * y > 1.f);
   const engine::Transform& at = GetTransform();
-  ViewElement* element = nullptr;
-  if (const engine::content::Template* templ = carrierTemplate.Get())
-    element = InstantiateCarrier(*templ, at.Position() + engine::Vec3{x, 0, y}, at.Rotation());
-  if (element && _world) {
-    const engine::ecs::Entity carrier = _world->NewEntity();
-    element->Spawn(carrier, *_world);
-    _world->GetOrAdd<LevelEntityTag>(carrier);
-    InitAndLoadCarrierInventory(carrier);
-  }
+  if (const engine::content::Template* templ = carrierTemplate.Get(); templ && _world)
+    SpawnCarrierEntity(*_world, *templ, at.Position() + engine::Vec3{x, 0, y}, at.Rotation(),
+                       GenerateCarrierInventoryId());
   ++_numberOfSpawnedCarriers;
 }
 

@@ -11,8 +11,6 @@
 
 namespace mh {
 
-class InventoryComponent;
-
 class CarrierComponent final : public ViewComponent {
  public:
   void EntityInit(engine::ecs::Entity entity, engine::ecs::World& world, bool parentOnScene) override;
@@ -35,18 +33,14 @@ class CarrierSpawnerComponent final : public ViewComponent {
   [[nodiscard]] std::string GenerateCarrierInventoryId() const;
 
  private:
-  void InitAndLoadCarrierInventory(engine::ecs::Entity carrier);
-
   engine::ecs::World* _world = nullptr;
   int _numberOfSpawnedCarriers = 0;
 };
 
-// Makes a carrier of `carrierTemplate` standing at `at` (its walker placed there too) and returns
-// its view element, or null when the template has none (the copy is then left as made).
-ViewElement* InstantiateCarrier(const engine::content::Template& carrierTemplate, engine::Vec3 at,
-                                const engine::Quat& rotation);
-
-// Gives a spawned carrier the inventory id `id` and loads what was saved under it.
-void InitAndLoadCarrierInventory(engine::ecs::World& world, engine::ecs::Entity carrier, const std::string& id);
+// Makes a carrier of `carrierTemplate` standing at `at` (its walker placed there too), spawns its
+// view element on a new level entity, gives its inventory the id `inventoryId` and loads what was
+// saved under it. Null when the template has no view element (the copy is then left as made).
+engine::ecs::Entity SpawnCarrierEntity(engine::ecs::World& world, const engine::content::Template& carrierTemplate,
+                                       engine::Vec3 at, const engine::Quat& rotation, const std::string& inventoryId);
 
 }  // namespace mh

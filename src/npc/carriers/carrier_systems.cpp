@@ -116,12 +116,13 @@ int CarrierScheduleResourceGathering::RarestType(const InventoryComponent& carri
 }
 
 void CarrierScheduleResourceGathering::Run() {
-  if (_play->Empty()) return;
+  if (_play->Empty() || _carriers->Empty()) return;
+  // The storages' garbage is the same for every carrier: looked for once a frame.
+  const int garbage = GarbageType();
   for (Entity carrier : *_carriers) {
     const InventoryComponent* inventory = InventoryOf(*_world, carrier);
     if (!inventory || !inventory->HasFreeSpace(1)) continue;
-    int type = GarbageType();
-    if (type == -1) type = RarestType(*inventory);
+    const int type = garbage != -1 ? garbage : RarestType(*inventory);
     if (type != -1) _world->Add<CarrierHasGatherTask>(carrier).ResourceTypeId = type;
   }
 }
@@ -350,11 +351,9 @@ void SpawnCarriers::Inject(engine::ecs::Injector& in) {
 void SpawnCarriers::Run() {
   const bool levelLoaded = !_spawned->Empty() && !_nextLevel->Empty();
   if (!levelLoaded && _upgrades->Empty()) return;
-  std::vector<CarrierSpawnerComponent*> spawners;
   for (Entity e : *_spawners)
-    if (CarrierSpawnerComponent* spawner = _world->Get<CarrierSpawner>(e).Spawner.Get()) spawners.push_back(spawner);
-  for (CarrierSpawnerComponent* spawner : spawners)
-    if (spawner->CanSpawn()) spawner->SpawnCarriers();
+    if (CarrierSpawnerComponent* spawner = _world->Get<CarrierSpawner>(e).Spawner.Get(); spawner && spawner->CanSpawn())
+      spawner->SpawnCarriers();
 }
 
 }  // namespace mh

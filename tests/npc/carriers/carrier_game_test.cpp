@@ -96,6 +96,8 @@ TEST_F(CarrierWorld, ATypeNothingStoresIsDumpedAndDumpingEndsOnlyWhenEmpty) {
   Holder farm = Storage<EmployeesCanPutTag>("farm", {kIron});
   Holder bin = Storage<GarbageCollectorTag>("bin", {kIron, kGold, kStone});
   Holder second = Storage<GarbageCollectorTag>("second bin", {kIron, kGold, kStone});
+  bin.object->GetTransform().SetPosition({9, 0, 0});
+  second.object->GetTransform().SetPosition({1, 0, 0});  // nearer the carrier at the origin
   Holder carrier = Carrier("carrier", 4, farm.entity);
   carrier.inventory->AddResource(kIron, 1);
   carrier.inventory->AddResource(kStone, 1);
@@ -103,7 +105,6 @@ TEST_F(CarrierWorld, ATypeNothingStoresIsDumpedAndDumpingEndsOnlyWhenEmpty) {
   ASSERT_TRUE(world.Has<CarrierHasGarbageDumpingTask>(carrier.entity)) << "stone, though iron is storable";
   Frame();
   EXPECT_EQ(TargetOf(carrier), bin.entity) << "the first garbage collector, not the nearest";
-  (void)second;
   carrier.inventory->AddResource(kStone, -1);
   Frame();
   EXPECT_TRUE(world.Has<CarrierHasGarbageDumpingTask>(carrier.entity)) << "iron is still aboard";
@@ -118,7 +119,10 @@ TEST_F(CarrierWorld, ADumpingCarrierWithoutACollectorKeepsItsTaskAndAsksEveryFra
   world.Add<LockedTag>(bin.entity);
   Holder carrier = Carrier("carrier", 4, farm.entity);
   carrier.inventory->AddResource(kStone, 2);
-  for (int i = 0; i < 3; ++i) Frame();
+  int asked = 0;
+  for (int i = 0; i < 3; ++i)
+    Frame([&] { asked += world.Has<CarrierSearchForGarbageDumpingTargetSignal>(carrier.entity) ? 1 : 0; });
+  EXPECT_EQ(asked, 3) << "in every frame, from the one its task came in";
   EXPECT_TRUE(world.Has<CarrierHasGarbageDumpingTask>(carrier.entity));
   EXPECT_TRUE(TargetOf(carrier).IsNull()) << "a locked collector is none";
 }

@@ -3,7 +3,6 @@
 // finding it, A* over every cell pulled taut cell by cell.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <vector>
 
 #include "composition/game_content.h"
@@ -42,17 +41,13 @@ TEST(LevelPathsTest, BenchmarkQueriesAreNoLongerThanTheReferenceByMoreThanAFewPe
   float total = 0, referenceTotal = 0;
   int detours = 0;
   std::vector<Vec3> corners;
-  const auto& settings = grid.Settings();
-  auto cellOf = [&](Vec3 p) {
-    return static_cast<int>(std::floor((p.z - settings.min.z) / settings.cellSize)) * grid.Columns() +
-           static_cast<int>(std::floor((p.x - settings.min.x) / settings.cellSize));
-  };
   int fenced = 0;
   for (std::size_t i = 0; i < from.size(); ++i) {
     SCOPED_TRACE(i);
+    const std::vector<Vec3> referencePath = testsupport::ReferencePath(grid, from[i], to[i]);
     // A point in a closed part of the level (the fenced quarry before it is paid) has no way out:
     // both searches must say so.
-    if (!testsupport::SearchEveryCell(grid, cellOf(from[i]), cellOf(to[i])).reached) {
+    if (referencePath.empty()) {
       EXPECT_FALSE(grid.FindPath(from[i], to[i], corners));
       ++fenced;
       continue;
@@ -61,7 +56,7 @@ TEST(LevelPathsTest, BenchmarkQueriesAreNoLongerThanTheReferenceByMoreThanAFewPe
     ASSERT_EQ(corners.front(), from[i]);
     ASSERT_EQ(corners.back(), to[i]);
     for (std::size_t k = 1; k < corners.size(); ++k) ASSERT_TRUE(grid.LineOfSight(corners[k - 1], corners[k])) << k;
-    const float length = NavGrid::PathLength(corners), reference = NavGrid::PathLength(testsupport::ReferencePath(grid, from[i], to[i]));
+    const float length = NavGrid::PathLength(corners), reference = NavGrid::PathLength(referencePath);
     EXPECT_LE(length, reference * 1.03f + 1e-3f);
     total += length;
     referenceTotal += reference;

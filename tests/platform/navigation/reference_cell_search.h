@@ -76,7 +76,7 @@ inline ReferenceSearch SearchEveryCell(const engine::navigation::NavGrid& grid, 
   return result;
 }
 
-// The reference path between two walkable points in reach of each other.
+// The reference path between two walkable points; empty when there is no way between them.
 inline std::vector<engine::Vec3> ReferencePath(const engine::navigation::NavGrid& grid, engine::Vec3 from, engine::Vec3 to) {
   const auto& s = grid.Settings();
   auto cellOf = [&](engine::Vec3 p) {
@@ -84,6 +84,7 @@ inline std::vector<engine::Vec3> ReferencePath(const engine::navigation::NavGrid
            static_cast<int>(std::floor((p.x - s.min.x) / s.cellSize));
   };
   const ReferenceSearch search = SearchEveryCell(grid, cellOf(from), cellOf(to));
+  if (!search.reached) return {};
   std::vector<engine::Vec3> points{from};
   for (std::size_t k = 1; k + 1 < search.cells.size(); ++k) {
     const int cell = search.cells[k];

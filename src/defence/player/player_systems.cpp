@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "defence/camp/camp_components.h"
 #include "defence/config/game_config.h"
@@ -73,10 +72,7 @@ void GiveRewardsProcessing::Run() {
     for (const RewardParameters& reward : _world->Get<GiveRewardsSignal>(e).Rewards) {
       if (reward.Amount <= 0) continue;
       if (reward.RewardType == RewardType::Money) {
-        if (!_wallets) continue;
-        Wallet& wallet = _wallets->Player();
-        const long long sum = static_cast<long long>(wallet.Amount()) + reward.Amount;
-        wallet.SetAmount(static_cast<int>(std::min<long long>(sum, std::numeric_limits<int>::max())));
+        if (_wallets) _wallets->Player().Add(reward.Amount);
       } else if (reward.RewardType == RewardType::Resources) {
         PayResources(reward.ResourceType, reward.Amount);
       }

@@ -37,8 +37,7 @@ void CheckUpgradesStoreOpenInteraction::Inject(engine::ecs::Injector& in) {
 void CheckUpgradesStoreOpenInteraction::Run() {
   if (_play->Empty()) return;
   for (Entity store : *_stores) {
-    const std::vector<Entity> activators = _world->Get<ActivateZoneSignal>(store).ActivatedBy;
-    for (Entity activator : activators) {
+    for (Entity activator : _world->Get<ActivateZoneSignal>(store).ActivatedBy) {
       if (!IsLivePlayer(*_world, activator)) continue;
       _world->GetOrAdd<ShopInteractedTag>(store);
       _world->GetOrAdd<OpenShopTag>(store);

@@ -1,7 +1,6 @@
 #include "defence/camp/camp_systems.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 #include "defence/camp/camp_components.h"
@@ -131,8 +130,7 @@ bool SafeZoneEnterExitProcessing::Inside(engine::ecs::Entity entity) {
     const SceneView& view = _world->Get<SceneView>(zone);
     if (!view.SceneObject || !view.SceneTransform) continue;
     const float radius = SavedDiameter(*_config, _world->Get<SafeZone>(zone).Id) / 2;
-    const engine::Vec3 d = p - view.SceneTransform->Position();
-    if (d.x * d.x + d.y * d.y + d.z * d.z < radius * radius) return true;
+    if ((p - view.SceneTransform->Position()).SqrLength() < radius * radius) return true;
   }
   return false;
 }
@@ -258,9 +256,9 @@ void GatePointerTracking::Run() {
         if (!gateView.SceneObject || !gateView.SceneTransform) continue;
         const engine::Vec3 g = gateView.SceneTransform->Position();
         const engine::Vec3 toGate = g - p;
-        const float length = std::sqrt(engine::Dot(toGate, toGate));
+        const float length = toGate.Length();
         if (length <= 0) continue;
-        const engine::Vec3 direction{toGate.x / length, toGate.y / length, toGate.z / length};
+        const engine::Vec3 direction = toGate / length;
         // The nearest side plane the ray crosses ahead of the player.
         float edge = std::numeric_limits<float>::infinity();
         for (int i = 0; i < 4; ++i) {
@@ -269,7 +267,7 @@ void GatePointerTracking::Run() {
           const float hit = -planes[static_cast<std::size_t>(i)].SignedDistance(p) / along;
           if (hit > 0) edge = std::min(edge, hit);
         }
-        const float t = edge < 0 ? 0.f : std::min(length, edge);
+        const float t = std::min(length, edge);
         float at = t;
         if (edge <= t) {
           pointer->OnShowFar();
@@ -277,7 +275,7 @@ void GatePointerTracking::Run() {
         } else {
           pointer->OnShowNear();
         }
-        pointer->SetIconPosition({p.x + direction.x * at, p.y + direction.y * at, p.z + direction.z * at});
+        pointer->SetIconPosition(p + direction * at);
         const Health& health = _world->Get<Health>(gate);
         pointer->SetFillImage(health.MaxHealth > 0 ? health.CurrentHealth() / health.MaxHealth : 0.f);
       }

@@ -1,7 +1,6 @@
 #include "defence/player/player_systems.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "defence/camp/camp_components.h"
 #include "defence/config/game_config.h"
@@ -219,8 +218,7 @@ void PlayerRespawnProcessing::MoveToNearestSafeZone(engine::ecs::Entity player) 
   for (engine::ecs::Entity zone : *_openZones) {
     const SceneView& view = _world->Get<SceneView>(zone);
     if (!view.SceneObject || !view.SceneTransform) continue;
-    const engine::Vec3 d = view.SceneTransform->Position() - at;
-    const float distance = d.x * d.x + d.y * d.y + d.z * d.z;
+    const float distance = (view.SceneTransform->Position() - at).SqrLength();
     if (nearest.IsNull() || distance <= best) {
       nearest = zone;
       best = distance;

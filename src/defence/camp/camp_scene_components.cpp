@@ -62,7 +62,7 @@ void SafeZoneComponent::EntityInit(engine::ecs::Entity entity, engine::ecs::Worl
   zone.Component = this;
 }
 
-void SafeZoneComponent::UnlockSafeZone(int, float diameter, bool animated, float increaseTime) {
+void SafeZoneComponent::UnlockSafeZone(float diameter, bool animated, float increaseTime) {
   SetActive(_lockedObject, false);
   SetActive(_unlockedObject, true);
   if (!_maskTransform) return;
@@ -137,7 +137,6 @@ void GateVisualParts::Init() {
 }
 
 void GateVisualParts::Toggle(bool value) {
-  _active = value;
   for (VisualPart& part : _parts) part.Toggle(value);
 }
 

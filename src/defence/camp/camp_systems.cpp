@@ -109,7 +109,7 @@ void SafeZoneIncreasing::Run() {
     }
     level = std::max(level, 0);
     if (SafeZoneComponent* component = safeZone.Component.Get())
-      component->UnlockSafeZone(level, parameters->Diameters[static_cast<std::size_t>(level)], increased,
+      component->UnlockSafeZone(parameters->Diameters[static_cast<std::size_t>(level)], increased,
                                 _config->SafeZoneIncreaseTime);
   }
 }

@@ -232,14 +232,9 @@ void GatePointerTracking::Inject(engine::ecs::Injector& in) {
   _gates = &in.Filter<GateTag, SceneView, Health>().End();
 }
 
-void GatePointerTracking::Init() { _camera = engine::camera::Camera::Main(engine::Engine::Instance()); }
-
 void GatePointerTracking::Run() {
-  auto* camera = dynamic_cast<engine::camera::Camera*>(_camera.Get());
-  if (!camera) {
-    camera = engine::camera::Camera::Main(engine::Engine::Instance());
-    _camera = camera;
-  }
+  if (!_camera) _camera = engine::camera::Camera::Main(engine::Engine::Instance());
+  const engine::camera::Camera* camera = _camera.Get();
   if (!camera) return;
   const engine::ui::Vec2 screen = engine::Engine::Instance().Extension<engine::ui::UiRoot>().ScreenSize();
   if (screen.x <= 0 || screen.y <= 0) return;

@@ -119,7 +119,7 @@ void PlayerSafeZoneProcessing::Run() {
     if (!light) continue;
     const float total = _config->LightFullRestoreTime;
     const float remaining = (1 - LightRatio(*_config, light->CurrentLightDiameter())) * total;
-    if (remaining != 0) _world->GetOrAdd<LightChange>(player) = {total, remaining, _config->LightDiameter, 0};
+    if (remaining != 0) _world->GetOrAdd<LightChange>(player) = {total, remaining, _config->LightDiameter};
   }
   for (engine::ecs::Entity player : *_left) {
     RequestSpeed(*_world, player, false);
@@ -128,7 +128,7 @@ void PlayerSafeZoneProcessing::Run() {
     // The whole shrink's time, so a light that left part grown shrinks on from where it is.
     const float total = _config->BaseLightDecreaseTime + UpgradesData::GetUpgradeValue(kLightUpgradeId);
     const float remaining = LightRatio(*_config, light->CurrentLightDiameter()) * total;
-    if (remaining != 0) _world->GetOrAdd<LightChange>(player) = {total, remaining, _config->MinimalLightDiameter, 0};
+    if (remaining != 0) _world->GetOrAdd<LightChange>(player) = {total, remaining, _config->MinimalLightDiameter};
   }
   const float dt = _time ? _time->DeltaTime : 0.f;
   for (engine::ecs::Entity player : *_changing) {

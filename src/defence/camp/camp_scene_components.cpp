@@ -20,11 +20,6 @@ void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
   if (object) object->SetActive(active);
 }
 
-void ForEffects(engine::SceneObject& object, bool play) {
-  for (auto* effect : object.GetComponents<engine::render::ParticleSystem>()) play ? effect->Play() : effect->Stop();
-  for (engine::Transform* child : object.GetTransform().Children()) ForEffects(child->Object(), play);
-}
-
 }  // namespace
 
 void BuildingIdComponent::ReadFields(engine::content::FieldReader& reader) { reader.Int("_id", _id); }
@@ -100,7 +95,7 @@ void UpgradeStoreVisualComponent::EntityInit(engine::ecs::Entity entity, engine:
 }
 
 void UpgradeStoreVisualComponent::SetSafeZoneVisual(bool inSafeZone) {
-  if (_smokeParticles) ForEffects(*_smokeParticles, inSafeZone);
+  if (_smokeParticles) engine::render::PlayWithChildren(*_smokeParticles, inSafeZone);
 }
 
 void VisualPart::Init() {

@@ -52,10 +52,6 @@ void RequestSpeed(engine::ecs::World& world, engine::ecs::Entity player, bool in
     world.GetOrAdd<ChangePlayerSpeedSignal>(player).NewSpeed = SpeedOf(*navigation, inSafeZone);
 }
 
-void ToggleJoystick(engine::ecs::World& world, bool enabled) {
-  world.Add<ToggleJoystickSignal>(world.NewEntity()).IsEnabled = enabled;
-}
-
 }  // namespace
 
 void GiveRewardsProcessing::Inject(engine::ecs::Injector& in) {

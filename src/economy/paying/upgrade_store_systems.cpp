@@ -14,10 +14,6 @@ namespace {
 
 using engine::ecs::Entity;
 
-void ToggleJoystick(engine::ecs::World& world, bool on) {
-  world.Add<ToggleJoystickSignal>(world.NewEntity()).IsEnabled = on;
-}
-
 void RequestScreen(engine::ecs::World& world, int id) {
   ShowScreenTag& show = world.Add<ShowScreenTag>(world.NewEntity());
   show.Layer = kUpgradeStoreLayer;

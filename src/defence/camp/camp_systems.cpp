@@ -75,8 +75,8 @@ void SafeZoneOpening::Run() {
       else if (SafeZoneComponent* component = safeZone.Component.Get())
         component->LockSafeZone(_config->SafeZoneLockedDiameter);
     }
+  // Zones just opened above have left this filter already: it is not being walked then.
   for (engine::ecs::Entity zone : *_entered) {
-    if (_world->Has<OpenedBuildingTag>(zone)) continue;
     // Every arrival of the step counts: an enemy entering with the player does not hide it.
     for (const engine::ecs::Entity other : _world->Get<Triggered>(zone).Others) {
       if (other.IsNull() || !_world->IsAlive(other) || !_world->Has<PlayerInteractorTag>(other)) continue;
@@ -141,8 +141,9 @@ void SafeZoneEnterExitProcessing::Run() {
       _world->GetOrAdd<InSafeZoneUpdatedSignal>(entity);
       _world->GetOrAdd<InSafeZoneTag>(entity);
     }
+  // Those that just came in carry the signal, which this filter excludes.
   for (engine::ecs::Entity entity : *_inside)
-    if (!_world->Has<InSafeZoneUpdatedSignal>(entity) && !Inside(entity)) {
+    if (!Inside(entity)) {
       _world->Del<InSafeZoneTag>(entity);
       _world->GetOrAdd<InSafeZoneUpdatedSignal>(entity);
     }

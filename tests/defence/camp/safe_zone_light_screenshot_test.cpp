@@ -10,17 +10,13 @@
 #include <vector>
 
 #include "platform/render/png.h"
+#include "support/scripts.h"
 #include "support/shell.h"
 #include "support/temp_assets.h"
 
 namespace {
 
-constexpr const char* kWalkToTheFarmZone = R"({"t":2,"type":"down","x":270,"y":480}
-{"t":2.1,"type":"up","x":270,"y":480}
-{"t":3,"type":"down","x":270,"y":800}
-{"t":3.05,"type":"move","x":370,"y":818}
-{"t":7.2,"type":"up","x":370,"y":818}
-)";
+using testsupport::kWalkToTheFarmZone;
 
 // Lit pixels (the sum of the channels above 150: warm ground under a light, not the dark field)
 // in the band of the screen round the player, above the joystick; -1 when unreadable.

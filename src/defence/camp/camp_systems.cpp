@@ -214,9 +214,8 @@ void GateHealthChangedTracking::Run() {
   if (_gameplay->Empty()) return;
   for (engine::ecs::Entity gate : *_changed) {
     const Health& health = _world->Get<Health>(gate);
-    const float ratio = health.MaxHealth > 0 ? health.CurrentHealth() / health.MaxHealth : 0.f;
     if (GateVisualComponent* visual = _world->Get<GateVisual>(gate).Component.Get())
-      visual->SetDestructionStage(_config->GetDestructinStageIndex(ratio));
+      visual->SetDestructionStage(_config->GetDestructinStageIndex(health.Fraction()));
     if (health.CurrentHealth() <= 0) {
       _world->GetOrAdd<EndHealthTag>(gate);
       StateFactory::CreateState<RoundFailedState>(*_world);
@@ -272,8 +271,7 @@ void GatePointerTracking::Run() {
           pointer->OnShowNear();
         }
         pointer->SetIconPosition(p + direction * at);
-        const Health& health = _world->Get<Health>(gate);
-        pointer->SetFillImage(health.MaxHealth > 0 ? health.CurrentHealth() / health.MaxHealth : 0.f);
+        pointer->SetFillImage(_world->Get<Health>(gate).Fraction());
       }
     }
   }

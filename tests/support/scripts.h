@@ -15,4 +15,13 @@ inline constexpr const char* kWalkToTheNearestIron = R"({"t":2,"type":"down","x"
 {"t":8.8,"type":"up","x":270,"y":700}
 )";
 
+// Tap to start, then hold the joystick right and a little down: the player walks east out of the
+// camp's zone into the closed zone by the farm.
+inline constexpr const char* kWalkToTheFarmZone = R"({"t":2,"type":"down","x":270,"y":480}
+{"t":2.1,"type":"up","x":270,"y":480}
+{"t":3,"type":"down","x":270,"y":800}
+{"t":3.05,"type":"move","x":370,"y":818}
+{"t":7.2,"type":"up","x":370,"y":818}
+)";
+
 }  // namespace testsupport

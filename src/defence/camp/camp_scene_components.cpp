@@ -20,11 +20,6 @@ void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
   if (object) object->SetActive(active);
 }
 
-void ForEffects(engine::SceneObject& object, bool play) {
-  for (auto* effect : object.GetComponents<engine::render::ParticleSystem>()) play ? effect->Play() : effect->Stop();
-  for (engine::Transform* child : object.GetTransform().Children()) ForEffects(child->Object(), play);
-}
-
 }  // namespace
 
 void BuildingIdComponent::ReadFields(engine::content::FieldReader& reader) { reader.Int("_id", _id); }
@@ -62,7 +57,7 @@ void SafeZoneComponent::EntityInit(engine::ecs::Entity entity, engine::ecs::Worl
   zone.Component = this;
 }
 
-void SafeZoneComponent::UnlockSafeZone(int, float diameter, bool animated, float increaseTime) {
+void SafeZoneComponent::UnlockSafeZone(float diameter, bool animated, float increaseTime) {
   SetActive(_lockedObject, false);
   SetActive(_unlockedObject, true);
   if (!_maskTransform) return;
@@ -100,7 +95,7 @@ void UpgradeStoreVisualComponent::EntityInit(engine::ecs::Entity entity, engine:
 }
 
 void UpgradeStoreVisualComponent::SetSafeZoneVisual(bool inSafeZone) {
-  if (_smokeParticles) ForEffects(*_smokeParticles, inSafeZone);
+  if (_smokeParticles) engine::render::PlayWithChildren(*_smokeParticles, inSafeZone);
 }
 
 void VisualPart::Init() {
@@ -137,7 +132,6 @@ void GateVisualParts::Init() {
 }
 
 void GateVisualParts::Toggle(bool value) {
-  _active = value;
   for (VisualPart& part : _parts) part.Toggle(value);
 }
 

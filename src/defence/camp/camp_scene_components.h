@@ -54,7 +54,7 @@ class SafeZoneComponent : public ViewComponent {
   void ReadFields(engine::content::FieldReader& reader) override;
   void EntityInit(engine::ecs::Entity entity, engine::ecs::World& world, bool parentOnScene) override;
 
-  void UnlockSafeZone(int level, float diameter, bool animated, float increaseTime);
+  void UnlockSafeZone(float diameter, bool animated, float increaseTime);
   void LockSafeZone(float lockDiameter);
   // The disc's current diameter (its x scale).
   [[nodiscard]] float CurrentDiameter() const;
@@ -88,7 +88,6 @@ struct VisualPart {
 struct GateVisualParts {
   std::vector<engine::Ref<engine::SceneObject>> _objects;  // as authored; Init makes the parts
   std::vector<VisualPart> _parts;
-  bool _active = true;
 
   void Init();
   void Toggle(bool value);

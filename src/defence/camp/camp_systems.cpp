@@ -1,7 +1,6 @@
 #include "defence/camp/camp_systems.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 #include "defence/camp/camp_components.h"
@@ -76,8 +75,8 @@ void SafeZoneOpening::Run() {
       else if (SafeZoneComponent* component = safeZone.Component.Get())
         component->LockSafeZone(_config->SafeZoneLockedDiameter);
     }
+  // Zones just opened above have left this filter already: it is not being walked then.
   for (engine::ecs::Entity zone : *_entered) {
-    if (_world->Has<OpenedBuildingTag>(zone)) continue;
     // Every arrival of the step counts: an enemy entering with the player does not hide it.
     for (const engine::ecs::Entity other : _world->Get<Triggered>(zone).Others) {
       if (other.IsNull() || !_world->IsAlive(other) || !_world->Has<PlayerInteractorTag>(other)) continue;
@@ -110,7 +109,7 @@ void SafeZoneIncreasing::Run() {
     }
     level = std::max(level, 0);
     if (SafeZoneComponent* component = safeZone.Component.Get())
-      component->UnlockSafeZone(level, parameters->Diameters[static_cast<std::size_t>(level)], increased,
+      component->UnlockSafeZone(parameters->Diameters[static_cast<std::size_t>(level)], increased,
                                 _config->SafeZoneIncreaseTime);
   }
 }
@@ -131,8 +130,7 @@ bool SafeZoneEnterExitProcessing::Inside(engine::ecs::Entity entity) {
     const SceneView& view = _world->Get<SceneView>(zone);
     if (!view.SceneObject || !view.SceneTransform) continue;
     const float radius = SavedDiameter(*_config, _world->Get<SafeZone>(zone).Id) / 2;
-    const engine::Vec3 d = p - view.SceneTransform->Position();
-    if (d.x * d.x + d.y * d.y + d.z * d.z < radius * radius) return true;
+    if ((p - view.SceneTransform->Position()).SqrLength() < radius * radius) return true;
   }
   return false;
 }
@@ -143,8 +141,9 @@ void SafeZoneEnterExitProcessing::Run() {
       _world->GetOrAdd<InSafeZoneUpdatedSignal>(entity);
       _world->GetOrAdd<InSafeZoneTag>(entity);
     }
+  // Those that just came in carry the signal, which this filter excludes.
   for (engine::ecs::Entity entity : *_inside)
-    if (!_world->Has<InSafeZoneUpdatedSignal>(entity) && !Inside(entity)) {
+    if (!Inside(entity)) {
       _world->Del<InSafeZoneTag>(entity);
       _world->GetOrAdd<InSafeZoneUpdatedSignal>(entity);
     }
@@ -215,9 +214,8 @@ void GateHealthChangedTracking::Run() {
   if (_gameplay->Empty()) return;
   for (engine::ecs::Entity gate : *_changed) {
     const Health& health = _world->Get<Health>(gate);
-    const float ratio = health.MaxHealth > 0 ? health.CurrentHealth() / health.MaxHealth : 0.f;
     if (GateVisualComponent* visual = _world->Get<GateVisual>(gate).Component.Get())
-      visual->SetDestructionStage(_config->GetDestructinStageIndex(ratio));
+      visual->SetDestructionStage(_config->GetDestructinStageIndex(health.Fraction()));
     if (health.CurrentHealth() <= 0) {
       _world->GetOrAdd<EndHealthTag>(gate);
       StateFactory::CreateState<RoundFailedState>(*_world);
@@ -234,14 +232,9 @@ void GatePointerTracking::Inject(engine::ecs::Injector& in) {
   _gates = &in.Filter<GateTag, SceneView, Health>().End();
 }
 
-void GatePointerTracking::Init() { _camera = engine::camera::Camera::Main(engine::Engine::Instance()); }
-
 void GatePointerTracking::Run() {
-  auto* camera = dynamic_cast<engine::camera::Camera*>(_camera.Get());
-  if (!camera) {
-    camera = engine::camera::Camera::Main(engine::Engine::Instance());
-    _camera = camera;
-  }
+  if (!_camera) _camera = engine::camera::Camera::Main(engine::Engine::Instance());
+  const engine::camera::Camera* camera = _camera.Get();
   if (!camera) return;
   const engine::ui::Vec2 screen = engine::Engine::Instance().Extension<engine::ui::UiRoot>().ScreenSize();
   if (screen.x <= 0 || screen.y <= 0) return;
@@ -258,9 +251,9 @@ void GatePointerTracking::Run() {
         if (!gateView.SceneObject || !gateView.SceneTransform) continue;
         const engine::Vec3 g = gateView.SceneTransform->Position();
         const engine::Vec3 toGate = g - p;
-        const float length = std::sqrt(engine::Dot(toGate, toGate));
+        const float length = toGate.Length();
         if (length <= 0) continue;
-        const engine::Vec3 direction{toGate.x / length, toGate.y / length, toGate.z / length};
+        const engine::Vec3 direction = toGate / length;
         // The nearest side plane the ray crosses ahead of the player.
         float edge = std::numeric_limits<float>::infinity();
         for (int i = 0; i < 4; ++i) {
@@ -269,7 +262,7 @@ void GatePointerTracking::Run() {
           const float hit = -planes[static_cast<std::size_t>(i)].SignedDistance(p) / along;
           if (hit > 0) edge = std::min(edge, hit);
         }
-        const float t = edge < 0 ? 0.f : std::min(length, edge);
+        const float t = std::min(length, edge);
         float at = t;
         if (edge <= t) {
           pointer->OnShowFar();
@@ -277,9 +270,8 @@ void GatePointerTracking::Run() {
         } else {
           pointer->OnShowNear();
         }
-        pointer->SetIconPosition({p.x + direction.x * at, p.y + direction.y * at, p.z + direction.z * at});
-        const Health& health = _world->Get<Health>(gate);
-        pointer->SetFillImage(health.MaxHealth > 0 ? health.CurrentHealth() / health.MaxHealth : 0.f);
+        pointer->SetIconPosition(p + direction * at);
+        pointer->SetFillImage(_world->Get<Health>(gate).Fraction());
       }
     }
   }

@@ -23,6 +23,10 @@
 #include "platform/core/object.h"
 #include "platform/ecs/world.h"
 
+namespace engine::camera {
+class Camera;
+}
+
 namespace mh {
 
 class CampsConfig;
@@ -108,7 +112,6 @@ class GateHealthChangedTracking : public engine::ecs::System {
 class GatePointerTracking : public engine::ecs::System {
  public:
   void Inject(engine::ecs::Injector& in) override;
-  void Init() override;
   void Run() override;
 
   // How far short of the screen's edge the far pointer stands, in world units along the ray.
@@ -119,7 +122,7 @@ class GatePointerTracking : public engine::ecs::System {
   engine::ecs::Filter* _pointers = nullptr;
   engine::ecs::Filter* _players = nullptr;
   engine::ecs::Filter* _gates = nullptr;
-  engine::Ref<engine::Object> _camera;
+  engine::Ref<engine::camera::Camera> _camera;  // the main camera, found once
 };
 
 }  // namespace mh

@@ -24,6 +24,8 @@ struct Health {
   Health(float maxHealth, engine::ui::Slider* slider, bool hideHealthBarOnFull, bool animateOnZeroHealth);
 
   [[nodiscard]] float CurrentHealth() const { return _health; }
+  // Health as a share of the maximum (0 for an empty maximum).
+  [[nodiscard]] float Fraction() const { return MaxHealth > 0 ? _health / MaxHealth : 0.f; }
   void SetCurrentHealth(float value);
   [[nodiscard]] bool IsMaxHealth() const;
 

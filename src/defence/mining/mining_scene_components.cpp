@@ -80,22 +80,12 @@ void MineableVisualComponent::SetStage(int index) {
   SetObstacle(index != static_cast<int>(_stages.size()) - 1);
 }
 
-namespace {
-
-// Plays the effect and every effect on the objects below it.
-void PlayWithChildren(engine::SceneObject& object) {
-  for (auto* effect : object.GetComponents<engine::render::ParticleSystem>()) effect->Play();
-  for (engine::Transform* child : object.GetTransform().Children()) PlayWithChildren(child->Object());
-}
-
-}  // namespace
-
 void MineableVisualComponent::OnMine() {
   _punch.Kill(true);
   const engine::Vec3 strength{kPunchStrength, kPunchStrength, kPunchStrength};
   _punch = engine::tween::PunchScale(GetEngine().Extension<engine::tween::TweenRunner>(), GetTransform(), strength,
                                      kPunchDuration, kPunchVibrato, kPunchElasticity);
-  if (_mineVFX) PlayWithChildren(_mineVFX->Owner());
+  if (_mineVFX) engine::render::PlayWithChildren(_mineVFX->Owner());
   if (_world && _resourcesConfig)
     MaterialChanging::ShowMaterialFor(*_world, _entity, _hitMaterial.Get(), _resourcesConfig->changeMaterialTime);
 }

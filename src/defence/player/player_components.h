@@ -24,7 +24,6 @@ struct LightChange {
   float InitialTime = 0;
   float RemainingTime = 0;
   float TargetDiameter = 0;
-  float InitialDiameter = 0;
 };
 
 // The light's diameter changed this frame.

@@ -1,8 +1,6 @@
 #include "defence/player/player_systems.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 #include "defence/camp/camp_components.h"
 #include "defence/config/game_config.h"
@@ -54,10 +52,6 @@ void RequestSpeed(engine::ecs::World& world, engine::ecs::Entity player, bool in
     world.GetOrAdd<ChangePlayerSpeedSignal>(player).NewSpeed = SpeedOf(*navigation, inSafeZone);
 }
 
-void ToggleJoystick(engine::ecs::World& world, bool enabled) {
-  world.Add<ToggleJoystickSignal>(world.NewEntity()).IsEnabled = enabled;
-}
-
 }  // namespace
 
 void GiveRewardsProcessing::Inject(engine::ecs::Injector& in) {
@@ -73,10 +67,7 @@ void GiveRewardsProcessing::Run() {
     for (const RewardParameters& reward : _world->Get<GiveRewardsSignal>(e).Rewards) {
       if (reward.Amount <= 0) continue;
       if (reward.RewardType == RewardType::Money) {
-        if (!_wallets) continue;
-        Wallet& wallet = _wallets->Player();
-        const long long sum = static_cast<long long>(wallet.Amount()) + reward.Amount;
-        wallet.SetAmount(static_cast<int>(std::min<long long>(sum, std::numeric_limits<int>::max())));
+        if (_wallets) _wallets->Player().Add(reward.Amount);
       } else if (reward.RewardType == RewardType::Resources) {
         PayResources(reward.ResourceType, reward.Amount);
       }
@@ -124,7 +115,7 @@ void PlayerSafeZoneProcessing::Run() {
     if (!light) continue;
     const float total = _config->LightFullRestoreTime;
     const float remaining = (1 - LightRatio(*_config, light->CurrentLightDiameter())) * total;
-    if (remaining != 0) _world->GetOrAdd<LightChange>(player) = {total, remaining, _config->LightDiameter, 0};
+    if (remaining != 0) _world->GetOrAdd<LightChange>(player) = {total, remaining, _config->LightDiameter};
   }
   for (engine::ecs::Entity player : *_left) {
     RequestSpeed(*_world, player, false);
@@ -133,7 +124,7 @@ void PlayerSafeZoneProcessing::Run() {
     // The whole shrink's time, so a light that left part grown shrinks on from where it is.
     const float total = _config->BaseLightDecreaseTime + UpgradesData::GetUpgradeValue(kLightUpgradeId);
     const float remaining = LightRatio(*_config, light->CurrentLightDiameter()) * total;
-    if (remaining != 0) _world->GetOrAdd<LightChange>(player) = {total, remaining, _config->MinimalLightDiameter, 0};
+    if (remaining != 0) _world->GetOrAdd<LightChange>(player) = {total, remaining, _config->MinimalLightDiameter};
   }
   const float dt = _time ? _time->DeltaTime : 0.f;
   for (engine::ecs::Entity player : *_changing) {
@@ -223,8 +214,7 @@ void PlayerRespawnProcessing::MoveToNearestSafeZone(engine::ecs::Entity player) 
   for (engine::ecs::Entity zone : *_openZones) {
     const SceneView& view = _world->Get<SceneView>(zone);
     if (!view.SceneObject || !view.SceneTransform) continue;
-    const engine::Vec3 d = view.SceneTransform->Position() - at;
-    const float distance = d.x * d.x + d.y * d.y + d.z * d.z;
+    const float distance = (view.SceneTransform->Position() - at).SqrLength();
     if (nearest.IsNull() || distance <= best) {
       nearest = zone;
       best = distance;

@@ -10,7 +10,6 @@
 namespace mh {
 
 PlayerProgress::PlayerProgress(const CampsConfig& config) : _config(config) {
-  PlayerData = mh::PlayerData();
   Load();
   PlayerData.SafeZonesLevels.Init(static_cast<int>(_config.SafeZonesParameters.size()), -1);
   PlayerData.TurretsLevels.Init(_config.MaxTurretId, -1);

@@ -60,13 +60,16 @@ void UpdateUpgradeButtonViews::Run() {
     Refresh(button);
     _world->Del<UpgradeButtonOpenedTag>(button);
   }
-  if (!_openedShops->Empty()) RefreshAll();
+  // A purchase both completes an upgrade and changes the wallet: every button is refreshed once.
+  if (!_openedShops->Empty() || !_currency->Empty()) {
+    RefreshAll();
+    return;
+  }
   for (Entity signal : *_completed) {
     const int id = _world->Get<UpgradeCompletedSignal>(signal).UpgradeId;
     for (Entity button : *_buttons)
       if (_world->Get<UpgradeButton>(button).UpgradeId == id) Refresh(button);
   }
-  if (!_currency->Empty()) RefreshAll();
 }
 
 }  // namespace mh

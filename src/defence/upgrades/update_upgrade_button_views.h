@@ -20,10 +20,9 @@ class UpdateUpgradeButtonViews final : public engine::ecs::System {
   void Inject(engine::ecs::Injector& in) override;
   void Run() override;
 
+ private:
   // The value upgrade `id` adds to.
   [[nodiscard]] float Base(int id);
-
- private:
   void Refresh(engine::ecs::Entity button);
   void RefreshAll();
 

@@ -18,11 +18,9 @@ void SpendMoneyForUnlock::Inject(engine::ecs::Injector& in) {
 void SpendMoneyForUnlock::Run() {
   if (!_wallets) return;
   for (engine::ecs::Entity zone : *_zones) {
-    if (!_world->Has<UnlockProgress>(zone)) continue;
     UnlockProgressComponent* progress = _world->Get<UnlockProgress>(zone).Progress.Get();
     if (!progress) continue;
-    const std::vector<engine::ecs::Entity> activators = _world->Get<ActivateZoneSignal>(zone).ActivatedBy;
-    for (engine::ecs::Entity activator : activators) {
+    for (engine::ecs::Entity activator : _world->Get<ActivateZoneSignal>(zone).ActivatedBy) {
       if (!_world->IsAlive(activator) || !_world->Has<PlayerInteractorTag>(activator)) continue;
       Wallet& wallet = _wallets->Player();
       if (wallet.Amount() <= 0 || progress->Unlocked()) continue;

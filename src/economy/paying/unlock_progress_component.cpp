@@ -47,7 +47,6 @@ void UnlockProgressComponent::LoadProgress() {
   const int saved = IdleGameSaveLoader::GetRemainingCost(unlockableId);
   _totalCost = cost;
   _remainingCost = saved == -1 ? cost : std::min(saved, cost);
-  _enoughMoneyToUnlock = _remainingCost == 0;
   // No steps is one slice: the whole price at once, never a division by zero.
   _maxMoneySpendAtATime =
       steps > 0 ? static_cast<int>(std::ceil(static_cast<double>(cost) / static_cast<double>(steps))) : cost;
@@ -68,13 +67,10 @@ void UnlockProgressComponent::Unlock() {
 }
 
 void UnlockProgressComponent::AddMoney(int amount) {
-  if (_enoughMoneyToUnlock) return;
+  if (Unlocked()) return;
   _remainingCost = std::max(0, _remainingCost - std::max(0, amount));
   UpdateView(true);
-  if (_remainingCost == 0) {
-    _enoughMoneyToUnlock = true;
-    UnlockAfterDelay();
-  }
+  if (Unlocked()) UnlockAfterDelay();
   IdleGameSaveLoader::SetRemainingCost(unlockableId, _remainingCost);
   if (_world) RequestIdleGameSave(*_world);
 }

@@ -41,7 +41,8 @@ class UnlockProgressComponent : public ViewComponent {
 
   void AddMoney(int amount);
   [[nodiscard]] int MaxMoneySpendAtATime() const { return _maxMoneySpendAtATime; }
-  [[nodiscard]] bool Unlocked() const { return _enoughMoneyToUnlock; }
+  // Fully paid (its unlock may still be on its way).
+  [[nodiscard]] bool Unlocked() const { return _remainingCost == 0; }
   [[nodiscard]] int GetRemainingCost() const { return _remainingCost; }
   [[nodiscard]] int GetTotalCost() const { return _totalCost; }
   // The price the label shows now (it counts down while animating).
@@ -60,7 +61,6 @@ class UnlockProgressComponent : public ViewComponent {
   int _remainingCost = 0;
   int _totalCost = 0;
   int _currentCostInAnimation = 0;
-  bool _enoughMoneyToUnlock = false;
   int _maxMoneySpendAtATime = 0;
   engine::tween::TweenHandle _fillTween;
   engine::tween::TweenHandle _costTween;

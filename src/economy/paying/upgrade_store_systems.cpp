@@ -14,10 +14,6 @@ namespace {
 
 using engine::ecs::Entity;
 
-void ToggleJoystick(engine::ecs::World& world, bool on) {
-  world.Add<ToggleJoystickSignal>(world.NewEntity()).IsEnabled = on;
-}
-
 void RequestScreen(engine::ecs::World& world, int id) {
   ShowScreenTag& show = world.Add<ShowScreenTag>(world.NewEntity());
   show.Layer = kUpgradeStoreLayer;
@@ -37,8 +33,7 @@ void CheckUpgradesStoreOpenInteraction::Inject(engine::ecs::Injector& in) {
 void CheckUpgradesStoreOpenInteraction::Run() {
   if (_play->Empty()) return;
   for (Entity store : *_stores) {
-    const std::vector<Entity> activators = _world->Get<ActivateZoneSignal>(store).ActivatedBy;
-    for (Entity activator : activators) {
+    for (Entity activator : _world->Get<ActivateZoneSignal>(store).ActivatedBy) {
       if (!IsLivePlayer(*_world, activator)) continue;
       _world->GetOrAdd<ShopInteractedTag>(store);
       _world->GetOrAdd<OpenShopTag>(store);

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/ecs/world.h"
 
 namespace mh {
 
@@ -6,5 +7,10 @@ namespace mh {
 struct ToggleJoystickSignal {
   bool IsEnabled = false;
 };
+
+// Files the request on a fresh entity.
+inline void ToggleJoystick(engine::ecs::World& world, bool enabled) {
+  world.Add<ToggleJoystickSignal>(world.NewEntity()).IsEnabled = enabled;
+}
 
 }  // namespace mh

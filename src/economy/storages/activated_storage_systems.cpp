@@ -49,19 +49,18 @@ void SpawnResourcesFromActivatedSource::Inject(engine::ecs::Injector& in) {
 }
 
 void SpawnResourcesFromActivatedSource::Run() {
-  PendingCounts pending;
+  _pending.Clear();
   for (Entity source : *_sources) {
-    const std::vector<Entity> activators = _world->Get<ActivateZoneSignal>(source).ActivatedBy;
-    for (Entity activator : activators) {
-      if (!_world->IsAlive(activator) || !_world->Has<ResourceSource>(source)) continue;
-      const int type = _world->Get<ResourceSource>(source).SpawnedResourceTypeId;
+    const int type = _world->Get<ResourceSource>(source).SpawnedResourceTypeId;
+    for (Entity activator : _world->Get<ActivateZoneSignal>(source).ActivatedBy) {
+      if (!_world->IsAlive(activator)) continue;
       if (const ReferenceToResourceStorage* feeds = _world->TryGet<ReferenceToResourceStorage>(source)) {
         for (Entity storage : *_employeeStorages) {
           const InventoryComponent* inventory = InventoryOf(*_world, storage);
           if (!inventory || inventory->InventoryId() != feeds->StorageId) continue;
-          if (HasRoom(*inventory, type, pending.Of(storage, type))) {
+          if (HasRoom(*inventory, type, _pending.Of(storage, type))) {
             FileSpawn(*_world, source, storage, type);
-            pending.Add(storage, type, 1);
+            _pending.Add(storage, type, 1);
           }
           break;
         }
@@ -110,10 +109,7 @@ int PutResourcesToActivatedResourceStorage::ChooseType(Entity storage, Entity ac
 template <class InteractorTag>
 void PutResourcesToActivatedResourceStorage::Serve(engine::ecs::Filter& storages) {
   for (Entity storage : storages) {
-    if (!_world->Has<ActivateZoneSignal>(storage)) continue;
-    const std::vector<Entity>& activatedBy = _world->Get<ActivateZoneSignal>(storage).ActivatedBy;
-    _activators.assign(activatedBy.begin(), activatedBy.end());
-    for (Entity activator : _activators) {
+    for (Entity activator : _world->Get<ActivateZoneSignal>(storage).ActivatedBy) {
       if (!_world->IsAlive(activator) || !_world->Has<InteractorTag>(activator)) continue;
       const int type = ChooseType(storage, activator);
       if (type < 0) continue;
@@ -156,16 +152,12 @@ bool TakeResourcesFromActivatedStorage::TryTake(Entity storage, Entity taker, in
 template <class InteractorTag>
 void TakeResourcesFromActivatedStorage::Serve(engine::ecs::Filter& storages) {
   for (Entity storage : storages) {
-    if (!_world->Has<ActivateZoneSignal>(storage)) continue;
-    const std::vector<Entity>& activatedBy = _world->Get<ActivateZoneSignal>(storage).ActivatedBy;
-    _activators.assign(activatedBy.begin(), activatedBy.end());
-    for (Entity activator : _activators) {
+    for (Entity activator : _world->Get<ActivateZoneSignal>(storage).ActivatedBy) {
       if (!_world->IsAlive(activator) || !_world->Has<InteractorTag>(activator)) continue;
       const InventoryComponent* taker = InventoryOf(*_world, activator);
       if (!taker) continue;
       // The taker's own priorities decide: the first of its types the storage can give.
-      const std::vector<int> wanted = taker->resourceTypeIdsOfWhatInventoryCanStore;
-      for (int type : wanted)
+      for (int type : taker->resourceTypeIdsOfWhatInventoryCanStore)
         if (TryTake(storage, activator, type)) break;
     }
   }

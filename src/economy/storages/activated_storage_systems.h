@@ -9,9 +9,10 @@
 //   (BelongsTo); it is not paid on until it has landed, since there is no unit to hand on yet:
 //   the choice of type skips it, so a landed unit of a later type is put instead.
 // - Zones with LockedTag are never served here. Putting only happens in the play state.
+// - A zone's activators are walked in place: filing a request adds no ActivateZoneSignal, so the
+//   list cannot move under the walk.
 #include <unordered_map>
 #include <utility>
-#include <vector>
 
 #include "platform/ecs/injector.h"
 #include "platform/ecs/system.h"
@@ -48,6 +49,7 @@ class SpawnResourcesFromActivatedSource final : public engine::ecs::System {
   engine::ecs::World* _world = nullptr;
   engine::ecs::Filter* _sources = nullptr;
   engine::ecs::Filter* _employeeStorages = nullptr;
+  PendingCounts _pending;
 };
 
 class PutResourcesToActivatedResourceStorage final : public engine::ecs::System {
@@ -70,7 +72,6 @@ class PutResourcesToActivatedResourceStorage final : public engine::ecs::System 
   engine::ecs::Filter* _playerPut = nullptr;
   engine::ecs::Filter* _arriving = nullptr;
   PendingCounts _pending;
-  std::vector<engine::ecs::Entity> _activators;  // a copy of a storage's activators to walk, kept for its capacity
 };
 
 class TakeResourcesFromActivatedStorage final : public engine::ecs::System {
@@ -87,7 +88,6 @@ class TakeResourcesFromActivatedStorage final : public engine::ecs::System {
   engine::ecs::Filter* _employeeStorages = nullptr;
   engine::ecs::Filter* _playerStorages = nullptr;
   PendingCounts _pending;
-  std::vector<engine::ecs::Entity> _activators;  // a copy of a storage's activators to walk, kept for its capacity
 };
 
 }  // namespace mh

@@ -57,13 +57,14 @@ float UpgradesData::GetIncreasePerLevelValue(int id) {
 }
 
 float UpgradesData::GetUpgradeValue(int id) {
-  if (!Find(_upgradesConfig, id)) {
+  const UpgradesParameters* upgrade = Find(_upgradesConfig, id);
+  if (!upgrade) {
     // Asked every frame by some readers: said once per id, and only once the store is known.
     if (_initialised && _reportedMissing.insert(id).second)
       engine::log::Error("UpgradesData: upgrade " + std::to_string(id) + " has no configuration; its value is 0");
     return 0.f;
   }
-  return GetIncreasePerLevelValue(id) * static_cast<float>(GetCurrentLevel(id));
+  return upgrade->valueIncreasePerLevel * static_cast<float>(GetCurrentLevel(id));
 }
 
 std::vector<int> UpgradesData::GetUpgradeIds() {

@@ -7,6 +7,7 @@
 #include "platform/content/field_reader.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/engine.h"
+#include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
 #include "platform/math/vec.h"
 
@@ -121,6 +122,11 @@ float ParticleSystem::SizeAt(const Particle& p) const {
 
 Vec3 ParticleSystem::ColorAt(const Particle& p) const {
   return Lerp(color, endColor, std::clamp(p.age / lifetime, 0.f, 1.f));
+}
+
+void PlayWithChildren(SceneObject& root, bool play) {
+  for (auto* effect : root.GetComponents<ParticleSystem>()) play ? effect->Play() : effect->Stop();
+  for (Transform* child : root.GetTransform().Children()) PlayWithChildren(child->Object(), play);
 }
 
 }  // namespace engine::render

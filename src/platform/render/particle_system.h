@@ -89,4 +89,8 @@ class ParticleSystemList {
   std::vector<ParticleSystem*> enabled;
 };
 
+// Plays every particle system on `root` and on the objects below it; with play false stops them
+// (living particles finish).
+void PlayWithChildren(SceneObject& root, bool play = true);
+
 }  // namespace engine::render

@@ -35,6 +35,8 @@ void Wallet::SetAmount(int value) {
   Save();
 }
 
+void Wallet::Add(int amount) { SetAmount(AddMoney(_amount, amount)); }
+
 std::string Wallet::SaveKey() const { return WALLET_SAVE_KEY + std::to_string(_id); }
 
 void Wallet::Save() const {
@@ -59,7 +61,7 @@ void Wallet::Load() {
 }
 
 void Wallet::TransitAll(Wallet& target) {
-  target.SetAmount(AddMoney(target.Amount(), _amount));
+  target.Add(_amount);
   SetAmount(0);
 }
 
@@ -84,11 +86,11 @@ void WalletsFacade::Load() {
   for (Wallet& wallet : _wallets) wallet.Load();
 }
 
-void WalletsFacade::AddRoundReward(int amount) { RoundReward().SetAmount(AddMoney(RoundReward().Amount(), amount)); }
+void WalletsFacade::AddRoundReward(int amount) { RoundReward().Add(amount); }
 
 void WalletsFacade::ConsumeOfflineEarnings() { OfflineEarnings().TransitAll(Player()); }
 
-void WalletsFacade::TransitRewardToPlayer() { Player().SetAmount(AddMoney(Player().Amount(), RoundReward().Amount())); }
+void WalletsFacade::TransitRewardToPlayer() { Player().Add(RoundReward().Amount()); }
 
 void WalletsFacade::ClearReward() { RoundReward().SetAmount(0); }
 

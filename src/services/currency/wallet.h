@@ -32,6 +32,8 @@ class Wallet {
   [[nodiscard]] int Amount() const { return _amount; }
   // Stores the value, signals the change (with a world) and saves.
   void SetAmount(int value);
+  // SetAmount of the sum, stopped at the int range.
+  void Add(int amount);
   [[nodiscard]] int ID() const { return _id; }
   [[nodiscard]] engine::ecs::World* GetWorld() const { return _world; }
   void SetWorld(engine::ecs::World* world) { _world = world; }

@@ -48,12 +48,9 @@ void JoystickPanel::MoveHandle(engine::ui::Vec2 position) {
 }
 
 float JoystickPanel::PixelsPerUnit() const {
-  for (const engine::Transform* t = &Owner().GetTransform(); t; t = t->Parent())
-    if (const auto* canvas = t->Object().GetComponent<engine::ui::Canvas>()) {
-      const float scale = canvas->ScaleFactor();
-      return scale > 0 ? scale : 1.f;
-    }
-  return 1.f;
+  const engine::ui::Canvas* canvas = engine::ui::CanvasOf(Owner());
+  const float scale = canvas ? canvas->ScaleFactor() : 1.f;
+  return scale > 0 ? scale : 1.f;
 }
 
 engine::ui::Vec2 JoystickPanel::ScreenPointToAnchoredPosition(engine::ui::Vec2 screenPosition) const {

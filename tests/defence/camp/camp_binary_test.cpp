@@ -8,19 +8,13 @@
 #include <string>
 
 #include "support/analytics.h"
+#include "support/scripts.h"
 #include "support/shell.h"
 #include "support/temp_assets.h"
 
 namespace {
 
-// Tap to start, then hold the joystick right and a little down: the player walks east out of the
-// camp's zone into the closed zone by the farm.
-constexpr const char* kWalkToTheFarmZone = R"({"t":2,"type":"down","x":270,"y":480}
-{"t":2.1,"type":"up","x":270,"y":480}
-{"t":3,"type":"down","x":270,"y":800}
-{"t":3.05,"type":"move","x":370,"y":818}
-{"t":7.2,"type":"up","x":370,"y":818}
-)";
+using testsupport::kWalkToTheFarmZone;
 
 class CampBinary : public ::testing::Test {
  protected:

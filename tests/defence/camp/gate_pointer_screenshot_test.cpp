@@ -8,26 +8,16 @@
 #include <iostream>
 #include <ostream>
 #include <string>
+#include <vector>
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
-
+#include "platform/render/png.h"
+#include "support/scripts.h"
 #include "support/shell.h"
 #include "support/temp_assets.h"
 
 namespace {
 
-constexpr const char* kWalkToTheFarmZone = R"({"t":2,"type":"down","x":270,"y":480}
-{"t":2.1,"type":"up","x":270,"y":480}
-{"t":3,"type":"down","x":270,"y":800}
-{"t":3.05,"type":"move","x":370,"y":818}
-{"t":7.2,"type":"up","x":370,"y":818}
-)";
+using testsupport::kWalkToTheFarmZone;
 
 struct Fill {
   int count = 0;
@@ -37,22 +27,21 @@ struct Fill {
 // The pixels of the pointer's health fill (a full, bright green nothing else in the level has),
 // below the HUD's top band, whose money icon is green too.
 Fill GreenFill(const std::filesystem::path& png) {
-  int w = 0, h = 0, channels = 0;
+  int w = 0, h = 0;
   Fill fill;
-  uint8_t* pixels = stbi_load(png.string().c_str(), &w, &h, &channels, 3);
-  if (!pixels) return fill;
+  std::vector<uint8_t> pixels;
+  if (!engine::render::ReadPng(png.string(), w, h, pixels)) return fill;
   double sx = 0, sy = 0;
   constexpr int kHudBand = 100;  // pixels from the top
   for (int y = kHudBand; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      const uint8_t* p = pixels + (static_cast<std::size_t>(y) * w + x) * 3;
+      const uint8_t* p = &pixels[(static_cast<std::size_t>(y) * w + x) * 4];
       if (p[1] > 180 && p[0] < 140 && p[2] < 150) {
         ++fill.count;
         sx += x;
         sy += y;
       }
     }
-  stbi_image_free(pixels);
   if (fill.count > 0) fill.meanX = sx / fill.count, fill.meanY = sy / fill.count;
   return fill;
 }

@@ -7,40 +7,29 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <vector>
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
-
+#include "platform/render/png.h"
+#include "support/scripts.h"
 #include "support/shell.h"
 #include "support/temp_assets.h"
 
 namespace {
 
-constexpr const char* kWalkToTheFarmZone = R"({"t":2,"type":"down","x":270,"y":480}
-{"t":2.1,"type":"up","x":270,"y":480}
-{"t":3,"type":"down","x":270,"y":800}
-{"t":3.05,"type":"move","x":370,"y":818}
-{"t":7.2,"type":"up","x":370,"y":818}
-)";
+using testsupport::kWalkToTheFarmZone;
 
 // Lit pixels (the sum of the channels above 150: warm ground under a light, not the dark field)
 // in the band of the screen round the player, above the joystick; -1 when unreadable.
 int LitPixelsAroundThePlayer(const std::filesystem::path& png) {
-  int w = 0, h = 0, channels = 0;
-  uint8_t* pixels = stbi_load(png.string().c_str(), &w, &h, &channels, 3);
-  if (!pixels) return -1;
+  int w = 0, h = 0;
+  std::vector<uint8_t> pixels;
+  if (!engine::render::ReadPng(png.string(), w, h, pixels)) return -1;
   int lit = 0;
   for (int y = h * 30 / 100; y < h * 66 / 100; ++y)
     for (int x = w / 4; x < w; ++x) {
-      const uint8_t* p = pixels + (static_cast<std::size_t>(y) * w + x) * 3;
+      const uint8_t* p = &pixels[(static_cast<std::size_t>(y) * w + x) * 4];
       lit += p[0] + p[1] + p[2] > 150;
     }
-  stbi_image_free(pixels);
   return lit;
 }
 

@@ -2,6 +2,7 @@
 
 #include "defence/config/camps_config.h"
 #include "defence/config/game_config.h"
+#include "defence/shooting/shooting_config.h"
 #include "economy/resources/interactor_tags.h"
 #include "economy/resources/resources_config.h"
 #include "economy/upgrades/upgrade_completed_signal.h"
@@ -26,6 +27,7 @@ void UpdateUpgradeButtonViews::Inject(engine::ecs::Injector& in) {
   in.Service(_gameConfig);
   in.Service(_resourcesConfig);
   in.Service(_campsConfig);
+  in.Service(_shootingConfig);
 }
 
 float UpdateUpgradeButtonViews::Base(int id) {
@@ -40,6 +42,8 @@ float UpdateUpgradeButtonViews::Base(int id) {
     case UpgradeType::PlayerLightDecreasingTimeUpgradeId: return _gameConfig ? _gameConfig->BaseLightDecreaseTime : 0.f;
     case UpgradeType::PlayerMiningAttackUpgradeId:
       return _resourcesConfig ? static_cast<float>(_resourcesConfig->playerBaseMiningAttack) : 0.f;
+    case UpgradeType::PlayerWeaponDamageUpgradeId:
+      return _shootingConfig ? _shootingConfig->PlayerShootingData.Damage : 0.f;
     case UpgradeType::GateHealthIncreaseUpgradeId: return _campsConfig ? _campsConfig->BaseHealth : 0.f;
     case UpgradeType::GateHealthRestoreUpgradeId: return _campsConfig ? _campsConfig->BaseHealthRestoreTime : 0.f;
     default: return 0.f;

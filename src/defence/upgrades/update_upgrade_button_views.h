@@ -2,9 +2,8 @@
 // Keeps the store's buttons true to the game: a button just made, every button when a store
 // opens or the wallet changes, and the buttons of an upgrade that reached a new level. Each is
 // shown with the base value its upgrade adds to: the inventories' base capacity, the player's
-// speed in light, the light's decrease time, the player's mining attack, the gate's health and
-// its restore time (0 for the weapon's damage until the shooting configuration exists, and for
-// every other id).
+// speed in light, the light's decrease time, the player's mining attack, the weapon's damage, the
+// gate's health and its restore time (0 for every other id).
 #include "platform/ecs/injector.h"
 #include "platform/ecs/system.h"
 #include "platform/ecs/world.h"
@@ -14,6 +13,7 @@ namespace mh {
 class CampsConfig;
 class GameConfig;
 class ResourcesConfig;
+class ShootingConfig;
 
 class UpdateUpgradeButtonViews final : public engine::ecs::System {
  public:
@@ -36,6 +36,7 @@ class UpdateUpgradeButtonViews final : public engine::ecs::System {
   GameConfig* _gameConfig = nullptr;
   ResourcesConfig* _resourcesConfig = nullptr;
   CampsConfig* _campsConfig = nullptr;
+  ShootingConfig* _shootingConfig = nullptr;
 };
 
 }  // namespace mh

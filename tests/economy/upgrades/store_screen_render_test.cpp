@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "defence/player/joystick_pilot.h"
+#include "defence/shooting/shooting_config.h"
 #include "economy/upgrades/upgrade_store_widgets.h"
 #include "platform/render/offscreen_context.h"
 #include "platform/render/render_check.h"
@@ -117,6 +118,9 @@ TEST_F(StoreScreenRender, EveryButtonOfTheOpenStoreReadsAtPhoneSize) {
   ASSERT_NE(close, nullptr);
   EXPECT_EQ(close->GetComponent<engine::ui::Text>()->text, "Close");
   ExpectReadable(frame, *close->GetComponent<engine::ui::Text>());
+  // The weapon's row starts from the player's own damage, as its crossbow deals it.
+  const float damage = game.engine.Assets().Load<mh::ShootingConfig>("config/shooting_config.json").PlayerShootingData.Damage;
+  EXPECT_EQ(Find("UpgradeFrom10")->GetComponent<engine::ui::Text>()->text, std::to_string(static_cast<int>(damage)));
   // Only the first level of capacity (20) is within the first launch's 20 money.
   EXPECT_TRUE(Find("UpgradeBuy0")->GetComponent<engine::ui::Button>()->interactable);
   EXPECT_FALSE(Find("UpgradeBuy11")->GetComponent<engine::ui::Button>()->interactable);

@@ -67,7 +67,6 @@ void EnemyVisualComponent::EntityInit(engine::ecs::Entity entity, engine::ecs::W
 }
 
 void EnemyVisualComponent::Move(float speedRatio) {
-  _speedRatio = speedRatio;
   if (_animator) _animator->SetFloat("speed", speedRatio);
 }
 

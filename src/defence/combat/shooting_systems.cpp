@@ -181,7 +181,6 @@ void ProjectilesSpawning::Run() {
     if (projectileEntity.IsNull()) continue;
     Projectile& projectile = _world->GetOrAdd<Projectile>(projectileEntity);
     projectile.TargetEntity = shot.TargetEntity;
-    projectile.FriendlyProjectile = true;
     projectile.Damage = shot.ShootingUnit.ShootingData.Damage;
     projectile.Speed = shot.ShootingUnit.ProjectileSpeed;
   }
@@ -235,7 +234,7 @@ void ProjectileHitProcessing::Run() {
     for (const Entity other : _world->Get<Triggered>(e).Others) {
       spent = true;
       if (other.IsNull() || !_world->IsAlive(other) || _world->Has<DestroyTag>(other)) break;
-      if (projectile.FriendlyProjectile && (_world->Has<ZoneInteractorTag>(other) || _world->Has<Turret>(other))) {
+      if (_world->Has<ZoneInteractorTag>(other) || _world->Has<Turret>(other)) {
         spent = false;
         continue;
       }

@@ -227,7 +227,6 @@ void ProjectileHitProcessing::Inject(engine::ecs::Injector& in) {
 void ProjectileHitProcessing::Run() {
   if (_gameplay->Empty()) return;
   for (Entity e : *_touching) {
-    if (!_world->IsAlive(e) || _world->Has<DestroyTag>(e)) continue;
     const Projectile& projectile = _world->Get<Projectile>(e);
     bool spent = false;
     // Every contact of the step in order, so a player crossing in front does not hide the enemy.

@@ -17,6 +17,7 @@
 #include <stb/stb_image.h>
 #pragma GCC diagnostic pop
 
+#include "support/saved_progress.h"
 #include "support/shell.h"
 #include "support/temp_assets.h"
 
@@ -63,16 +64,9 @@ Frame At(const std::string& seconds) {
   testsupport::TempAssets files;
   files.Write("walk.jsonl", kToTheGate);
   const auto save = files.Root() / "save";
-  std::filesystem::create_directories(save);
-  files.Write("record.txt", R"({"TurretsLevels":{"Levels":[1,2,3,4]}})");
-  const std::string script = "import sqlite3,sys; db=sqlite3.connect(sys.argv[1]); "
-                             "db.execute('CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)'); "
-                             "db.execute('INSERT OR REPLACE INTO prefs VALUES(?,?)', ('MH.PlayerProgress', open(sys.argv[2]).read())); "
-                             "db.commit()";
-  EXPECT_EQ(testsupport::Shell("python3 -c \"" + script + "\" " + (save / "prefs.sqlite").string() + " " +
-                               (files.Root() / "record.txt").string())
-                .status,
-            0);
+  const testsupport::ShellResult stored =
+      testsupport::StoreProgressRecord(save, R"({"TurretsLevels":{"Levels":[1,2,3,4]}})");
+  EXPECT_EQ(stored.status, 0) << stored.output;
   const std::filesystem::path shot = files.Root() / "shot.png";
   const testsupport::ShellResult r = testsupport::RunGame(
       "--headless --seconds " + seconds + " --input " + (files.Root() / "walk.jsonl").string() + " --save-dir " +

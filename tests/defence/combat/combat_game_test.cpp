@@ -320,11 +320,14 @@ TEST_F(CombatGame, ALevelChangeDestroysTheParkedBoltsOfTheOldLevelAndFliesNoneOf
 
   StateFactory::CreateState<NextLevelState>(world);  // as the next-level button does
   game.Frames(2);
+  ASSERT_EQ(Parked().size(), 1u) << "it waits until its level goes";
+  ASSERT_EQ(Parked().front(), old.Get());
   for (Entity e : world.Filter<ParkedBolt>().End())
     ASSERT_TRUE(world.Has<CleanEntityTag>(e)) << "it goes with its level";
   // A shot while the next level loads does not take a bolt that is about to go.
   Shoot(gun, enemy);
   game.Frames(1);
+  ASSERT_EQ((world.Filter<Projectile, SceneView>().End().Count()), 1u) << "the shot flew";
   for (Entity e : world.Filter<Projectile, SceneView>().End())
     EXPECT_NE(world.Get<SceneView>(e).SceneObject.Get(), old.Get());
   for (int frame = 0; frame < 240 && old; ++frame) game.Frames(1);

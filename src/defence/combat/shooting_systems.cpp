@@ -1,7 +1,5 @@
 #include "defence/combat/shooting_systems.h"
 
-#include <cmath>
-
 #include "defence/combat/bolt_pool.h"
 #include "defence/enemies/enemy_components.h"
 #include "defence/enemies/enemy_scene_components.h"

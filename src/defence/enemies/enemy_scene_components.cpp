@@ -1,7 +1,5 @@
 #include "defence/enemies/enemy_scene_components.h"
 
-#include <cmath>
-
 #include "defence/enemies/enemies_config.h"
 #include "defence/enemies/enemy_components.h"
 #include "defence/materials/visual_parts_component.h"

@@ -14,6 +14,10 @@ Run it after changing a look and commit the output: the game reads only the JSON
 """
 import json
 import pathlib
+import sys
+
+sys.dont_write_bytecode = True  # importing the level maker leaves no cache in tools/
+from make_levels import mesh  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent / "assets" / "templates" / "enemies"
 
@@ -27,15 +31,6 @@ KINDS = {
 # Walk cycles per second at full speed, against the clip's own (one cycle in its length): the
 # small fast one scurries, the big ones stride.
 WALK_PACE = {"simple": 1.0, "fast": 1.6, "heavy": 0.75, "boss": 0.6}
-
-
-def mesh(kind, size, color, material, center=None):
-    m = {"type": "MeshRenderer", "mesh": kind, "size": [round(v, 3) for v in size]}
-    if center:
-        m["center"] = [round(v, 3) for v in center]
-    m["color"] = color
-    m["material"] = {"asset": f"materials/{material}.json"}
-    return m
 
 
 def template(kind):
@@ -65,8 +60,8 @@ def template(kind):
              {"type": "TriggerListener"},
              {"type": "ColliderRef", "objectCollider": {"ref": "enemy/SphereCollider"}}]},
         {"id": "body", "name": "Body", "parent": "enemy",
-         "components": [{**mesh(body_mesh, [width, height - head * 0.6, width], color, "stone",
-                                center=[0, (height - head * 0.6) / 2, 0]), "castsBlobShadow": True}]},
+         "components": [mesh(body_mesh, [width, height - head * 0.6, width], color, "stone",
+                             center=[0, (height - head * 0.6) / 2, 0], shadow=True)]},
         {"id": "head", "name": "Head", "parent": "body", "position": [0, round(height - head * 0.5, 3), 0],
          "components": [mesh("sphere", [head, head, head], [c * 0.85 for c in color], "stone")]},
         {"id": "aim", "name": "Aim", "parent": "enemy", "position": [0, round(height * 0.55, 3), 0]},

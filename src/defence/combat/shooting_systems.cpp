@@ -1,7 +1,5 @@
 #include "defence/combat/shooting_systems.h"
 
-#include <cmath>
-
 #include "defence/combat/bolt_pool.h"
 #include "defence/enemies/enemy_components.h"
 #include "defence/enemies/enemy_scene_components.h"
@@ -181,7 +179,6 @@ void ProjectilesSpawning::Run() {
     if (projectileEntity.IsNull()) continue;
     Projectile& projectile = _world->GetOrAdd<Projectile>(projectileEntity);
     projectile.TargetEntity = shot.TargetEntity;
-    projectile.FriendlyProjectile = true;
     projectile.Damage = shot.ShootingUnit.ShootingData.Damage;
     projectile.Speed = shot.ShootingUnit.ProjectileSpeed;
   }
@@ -228,14 +225,13 @@ void ProjectileHitProcessing::Inject(engine::ecs::Injector& in) {
 void ProjectileHitProcessing::Run() {
   if (_gameplay->Empty()) return;
   for (Entity e : *_touching) {
-    if (!_world->IsAlive(e) || _world->Has<DestroyTag>(e)) continue;
     const Projectile& projectile = _world->Get<Projectile>(e);
     bool spent = false;
     // Every contact of the step in order, so a player crossing in front does not hide the enemy.
     for (const Entity other : _world->Get<Triggered>(e).Others) {
       spent = true;
       if (other.IsNull() || !_world->IsAlive(other) || _world->Has<DestroyTag>(other)) break;
-      if (projectile.FriendlyProjectile && (_world->Has<ZoneInteractorTag>(other) || _world->Has<Turret>(other))) {
+      if (_world->Has<ZoneInteractorTag>(other) || _world->Has<Turret>(other)) {
         spent = false;
         continue;
       }

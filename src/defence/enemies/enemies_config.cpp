@@ -17,14 +17,13 @@ float WaveParameters::TotalSpawnTime() const {
 
 const EnemyParameters* EnemiesConfig::Parameters(EnemyType type) const {
   const int i = static_cast<int>(type);
-  if (i < 0 || i >= kEnemyTypeCount || !_authored[static_cast<std::size_t>(i)]) return nullptr;
-  return &_parameters[static_cast<std::size_t>(i)];
+  if (i < 0 || i >= kEnemyTypeCount) return nullptr;
+  const std::optional<EnemyParameters>& parameters = _parameters[static_cast<std::size_t>(i)];
+  return parameters ? &*parameters : nullptr;
 }
 
 void EnemiesConfig::Set(EnemyType type, const EnemyParameters& parameters) {
-  const auto i = static_cast<std::size_t>(type);
-  _parameters[i] = parameters;
-  _authored[i] = true;
+  _parameters[static_cast<std::size_t>(type)] = parameters;
 }
 
 void ReadRewardParameters(FieldReader& reader, RewardParameters& out) {
@@ -56,7 +55,7 @@ void EnemiesConfig::ReadFields(FieldReader& reader) {
   ReadNonNegative(reader, "DeadEnemyRagdollForce", DeadEnemyRagdollForce);
   ReadNonNegative(reader, "DeadEnemyStayTime", DeadEnemyStayTime);
   ReadNonNegative(reader, "ChangeMaterialTime", ChangeMaterialTime);
-  _authored.fill(false);
+  _parameters.fill(std::nullopt);
   reader.RecordList("EnemiesParameters", [this](std::size_t, FieldReader& r) {
     EnemyType type = EnemyType::Simple;
     r.Enum("EnemyType", type, kEnemyTypeCount);

@@ -7,6 +7,7 @@
 // - reward amounts >= 0.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "defence/config/reward_parameters.h"
@@ -63,8 +64,7 @@ class EnemiesConfig : public engine::content::Asset {
   void ReadFields(engine::content::FieldReader& reader) override;
 
  private:
-  std::array<EnemyParameters, kEnemyTypeCount> _parameters{};
-  std::array<bool, kEnemyTypeCount> _authored{};
+  std::array<std::optional<EnemyParameters>, kEnemyTypeCount> _parameters{};
 };
 
 void ReadRewardParameters(engine::content::FieldReader& reader, RewardParameters& out);

@@ -1,7 +1,5 @@
 #include "defence/enemies/enemy_scene_components.h"
 
-#include <cmath>
-
 #include "defence/enemies/enemies_config.h"
 #include "defence/enemies/enemy_components.h"
 #include "defence/materials/visual_parts_component.h"
@@ -67,7 +65,6 @@ void EnemyVisualComponent::EntityInit(engine::ecs::Entity entity, engine::ecs::W
 }
 
 void EnemyVisualComponent::Move(float speedRatio) {
-  _speedRatio = speedRatio;
   if (_animator) _animator->SetFloat("speed", speedRatio);
 }
 

@@ -60,11 +60,9 @@ class EnemyVisualComponent : public ViewComponent {
   void EntityInit(engine::ecs::Entity entity, engine::ecs::World& world, bool parentOnScene) override;
 
   void Move(float speedRatio);
-  [[nodiscard]] float SpeedRatio() const { return _speedRatio; }
   void OnHit();
   void OnDeath(engine::Vec3 hitDirection, float force, float disappearTime, float stayTime);
   void ToggleAnimator(bool value);
-  [[nodiscard]] bool Dead() const { return _dead; }
 
   engine::Ref<engine::SceneObject> _body;
   engine::Ref<engine::animation::Animator> _animator;  // optional
@@ -77,7 +75,6 @@ class EnemyVisualComponent : public ViewComponent {
   void OnDestroy() override;
 
  private:
-  float _speedRatio = 1.f;
   bool _dead = false;
   engine::ecs::World* _world = nullptr;
   engine::ecs::Entity _entity = engine::ecs::Entity::Null();

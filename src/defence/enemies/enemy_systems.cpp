@@ -142,8 +142,8 @@ void EnemyDestroyProcessing::Run() {
                            _config->DeadEnemyStayTime);
     _world->Del<Enemy>(e);
   }
+  // The filter is brought up to date after the loop above: one it killed is not in it.
   for (Entity e : *_touching) {
-    if (!_world->Has<Enemy>(e) || _world->Has<DestroyTag>(e)) continue;
     for (const Entity other : _world->Get<Triggered>(e).Others) {
       if (other.IsNull() || !_world->IsAlive(other) || !_world->Has<GateTag>(other)) continue;
       _world->Add<DestroyTag>(e).DestroyTime = 0;

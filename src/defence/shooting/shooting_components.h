@@ -73,7 +73,6 @@ struct RotationObject {
 
 struct Projectile {
   engine::ecs::Entity TargetEntity = engine::ecs::Entity::Null();
-  bool FriendlyProjectile = true;
   float Damage = 0.f;
   float Speed = 0.f;
 };

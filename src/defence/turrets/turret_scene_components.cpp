@@ -149,7 +149,6 @@ void TurretVisualComponent::EndShot() {
 }
 
 void TurretVisualComponent::Shoot(float) {
-  ++_shots;
   EndShot();
   if (_current < 0) return;
   const TurretLevelVisual& visual = _levelVisuals[static_cast<std::size_t>(_current)];

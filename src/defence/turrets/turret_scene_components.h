@@ -72,11 +72,10 @@ class TurretVisualComponent : public ViewComponent, public ISafeZoneDependentVis
   void UpdateUI(int level);
   void SetSafeZoneVisual(bool inSafeZone) override;
   void Shoot(float reload) override;
-  void ChangeShootState(bool state) override { _shootState = state; }
+  // No aim pose: the gun turns to its target by itself.
+  void ChangeShootState(bool) override {}
 
   [[nodiscard]] int ShownLevel() const { return _shownLevel; }
-  [[nodiscard]] bool ShootState() const { return _shootState; }
-  [[nodiscard]] int Shots() const { return _shots; }
 
   engine::Ref<engine::SceneObject> _inSafeZoneBaseVisual;
   engine::Ref<engine::SceneObject> _outSafeZoneBaseVisual;
@@ -96,8 +95,6 @@ class TurretVisualComponent : public ViewComponent, public ISafeZoneDependentVis
   engine::Ref<engine::SceneObject> _currentBaseVisual;
   int _shownLevel = -1;
   int _current = -1;  // the index of the look shown
-  bool _shootState = false;
-  int _shots = 0;
   // The running shot's kick and flash: seconds since it fired, the gun it kicks and where it rests.
   float _shotTime = -1.f;
   engine::Ref<engine::SceneObject> _kickedGun;

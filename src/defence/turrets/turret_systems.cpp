@@ -169,14 +169,11 @@ void TurretLevelUpProcessing::Run() {
     _world->GetOrAdd<ActivationTimer>(slot).RemainingTime = _config->TurretActivationTime;
     _world->GetOrAdd<LockedInteractiveZoneTag>(slot);
     if (!_gameplay->Empty()) _world->GetOrAdd<BuildingUpgradedSignal>(slot);
-    if (!_config->IsTurretMaxLevel(next + 1)) {
+    // At the top level what was paid stays on the pad (and its limits of 0 take nothing more).
+    if (!_config->IsTurretMaxLevel(next + 1))
       for (int type : inventory->resourceTypeIdsOfWhatInventoryCanStore)
         inventory->AddResource(type, -inventory->ResourceAmountOfType(type));
-      SetTurretPriceLimits(*inventory, *_config, next + 1);
-    } else {
-      // The top level: what was paid stays on the pad, and nothing more is taken.
-      SetTurretPriceLimits(*inventory, *_config, next + 1);
-    }
+    SetTurretPriceLimits(*inventory, *_config, next + 1);
   }
 }
 

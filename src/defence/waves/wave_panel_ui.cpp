@@ -9,6 +9,7 @@
 #include "platform/ecs/world.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
+#include "platform/tween/ease.h"
 #include "platform/tween/transform_tweens.h"
 #include "platform/tween/tween_runner.h"
 #include "platform/ui/image.h"
@@ -92,8 +93,8 @@ void WavePanelUI::Update() {
   if (!_sliding || !_slider) return;
   _slideTime += engine::Engine::Instance().GetTime().deltaTime;
   const float t = std::min(1.f, _slideTime / kSliderTime);
-  // The tweens' default ease, out-quad.
-  const float eased = 1 - (1 - t) * (1 - t);
+  // The tweens' default ease.
+  const float eased = engine::tween::Evaluate(engine::tween::Ease::OutQuad, t);
   _slider->SetValue(_slideFrom + (_sliderTarget - _slideFrom) * eased);
   if (t >= 1) _sliding = false;
 }

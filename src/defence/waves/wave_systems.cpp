@@ -99,7 +99,6 @@ void SubWavesProcessing::Run() {
   const int subWaves = wave ? static_cast<int>(wave->SubWaves.size()) : 0;
   for (Entity e : *_waiting) {
     if (!_scheduling->Empty()) return;
-    if (!_world->Has<InProcessWave>(e)) continue;
     InProcessWave& running = _world->Get<InProcessWave>(e);
     running.CurrentSubWave += 1;
     if (running.CurrentSubWave < subWaves) {

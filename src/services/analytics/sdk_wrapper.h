@@ -2,8 +2,8 @@
 // The game's analytics events, handed to the publisher's services (engine::publisher::Publisher of
 // the running engine): one static entry per event, each building its data with the keys in the
 // order the publisher's reports expect. Without a running engine nothing is sent.
-// The level's progression (start, complete, fail on the level handle) and the upgrade tracking are
-// sent by their own systems, not from here.
+// Not sent yet: PlayerUpgraded has no caller (the upgrade store does not report its purchases), and
+// the level's progression (start, complete, fail on the publisher's level handle) is sent by no one.
 #include <string>
 #include <string_view>
 

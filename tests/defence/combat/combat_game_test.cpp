@@ -191,23 +191,12 @@ TEST_F(CombatGame, ThePlayerShootsTheNearestEnemyInReachAndTheKillPaysThenTheBod
 TEST_F(CombatGame, HitsOfOneFrameAddUpAndAProjectileWhoseTargetIsGoneIsRemoved) {
   ASSERT_FALSE(StartPlaying().IsNull());
   engine::ecs::World& world = World();
-  const Entity enemy = SpawnEnemyEntity(world, Config(), EnemyType::Heavy, game.engine.GetRandom());
-  world.Get<EnemyDestinationIndex>(enemy).Index = 1000;
   const engine::Vec3 at{20, 0, 20};
-  world.Get<SceneView>(enemy).SceneTransform->SetPosition(at);
+  const Entity enemy = StandingEnemy(at);
+  ASSERT_FALSE(enemy.IsNull());
   // Three bolts from one muzzle just beside it: all strike in the same step.
-  engine::SceneObject& muzzle = game.engine.CreateObject("Muzzle");
-  muzzle.GetTransform().SetPosition(at + engine::Vec3{0, 1, 1.5f});
-  ShootingUnit unit;
-  unit.ShootPointTransform = &muzzle;
-  unit.ShootingData = {7, 1, 5};
-  unit.ProjectileSpeed = 20;
-  unit.ProjectileTemplate = &game.engine.Assets().Load<engine::content::Template>("templates/projectile.json");
-  for (int i = 0; i < 3; ++i) {
-    ShootSignal& shot = world.Add<ShootSignal>(world.NewEntity());
-    shot.ShootingUnit = unit;
-    shot.TargetEntity = enemy;
-  }
+  const ShootingUnit unit = Gun(at + engine::Vec3{0, 1, 1.5f}, 7);
+  for (int i = 0; i < 3; ++i) Shoot(unit, enemy);
   const float full = world.Get<Health>(enemy).CurrentHealth();
   float seen = full;
   for (int frame = 0; frame < 200 && seen == full; ++frame) {
@@ -219,9 +208,7 @@ TEST_F(CombatGame, HitsOfOneFrameAddUpAndAProjectileWhoseTargetIsGoneIsRemoved) 
   const Entity other = SpawnEnemyEntity(world, Config(), EnemyType::Simple, game.engine.GetRandom());
   world.Get<SceneView>(other).SceneTransform->SetPosition(at + engine::Vec3{0, 0, 12});
   world.Get<EnemyDestinationIndex>(other).Index = 1000;
-  ShootSignal& shot = world.Add<ShootSignal>(world.NewEntity());
-  shot.ShootingUnit = unit;
-  shot.TargetEntity = other;
+  Shoot(unit, other);
   game.Frames(1);
   std::size_t flying = world.Filter<Projectile>().Exc<DestroyTag>().End().Count();
   ASSERT_EQ(flying, 1u);
@@ -333,11 +320,14 @@ TEST_F(CombatGame, ALevelChangeDestroysTheParkedBoltsOfTheOldLevelAndFliesNoneOf
 
   StateFactory::CreateState<NextLevelState>(world);  // as the next-level button does
   game.Frames(2);
+  ASSERT_EQ(Parked().size(), 1u) << "it waits until its level goes";
+  ASSERT_EQ(Parked().front(), old.Get());
   for (Entity e : world.Filter<ParkedBolt>().End())
     ASSERT_TRUE(world.Has<CleanEntityTag>(e)) << "it goes with its level";
   // A shot while the next level loads does not take a bolt that is about to go.
   Shoot(gun, enemy);
   game.Frames(1);
+  ASSERT_EQ((world.Filter<Projectile, SceneView>().End().Count()), 1u) << "the shot flew";
   for (Entity e : world.Filter<Projectile, SceneView>().End())
     EXPECT_NE(world.Get<SceneView>(e).SceneObject.Get(), old.Get());
   for (int frame = 0; frame < 240 && old; ++frame) game.Frames(1);

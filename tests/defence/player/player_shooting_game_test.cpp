@@ -17,9 +17,7 @@
 #include "defence/health/health.h"
 #include "defence/player/player_visual_component.h"
 #include "defence/shooting/shooting_components.h"
-#include "economy/resources/interactor_tags.h"
 #include "frame/lifetime/destroy_tag.h"
-#include "frame/states/game_states.h"
 #include "frame/views/scene_view.h"
 #include "platform/animation/animation_clip.h"
 #include "platform/animation/animator.h"
@@ -27,6 +25,7 @@
 #include "platform/prefs/memory_store.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
+#include "defence/start_playing.h"
 #include "support/game_scene.h"
 
 namespace mh {
@@ -43,15 +42,8 @@ class PlayerShootingGame : public ::testing::Test {
   engine::ecs::World& World() { return *game.Runner()->World(); }
 
   void SetUp() override {
-    ASSERT_TRUE(game.Run());
-    for (int frame = 0; frame < 120 && player.IsNull(); ++frame) {
-      for (Entity e : World().Filter<PlayerInteractorTag, ShootingUnit, SceneView>().End()) player = e;
-      game.Frames(1);
-    }
+    player = testsupport::StartPlaying(game);
     ASSERT_FALSE(player.IsNull());
-    game.Frames(2);
-    StateFactory::CreateState<GamePlayState>(World());
-    game.Frames(1);
     reload = World().Get<ShootingUnit>(player).ShootingData.Reload;
     ASSERT_GT(reload, 0);
   }

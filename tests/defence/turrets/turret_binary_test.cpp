@@ -34,8 +34,8 @@ constexpr const char* kOntoTheInnerRightSlot = R"({"t":2,"type":"down","x":270,"
 {"t":14.3,"type":"up","x":270,"y":800}
 )";
 
-constexpr int kSlot = 2;
-constexpr double kLevel0Reach = 12;  // the first level's AttackDistance  // the slots are numbered from left to right
+constexpr int kSlot = 2;  // the slots are numbered from left to right
+constexpr double kLevel0Reach = 12;  // the first level's AttackDistance
 constexpr const char* kSlotName = "TurretSlot2";
 
 // The level table's prices (camps_config.json): level 0 20 iron; level 1 40 iron and 10 gold;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "support/analytics.h"
+#include "support/saved_progress.h"
 #include "support/shell.h"
 #include "support/temp_assets.h"
 
@@ -44,15 +45,8 @@ class DefenceBinary : public ::testing::Test {
   // The progress record with these turret levels, written as another program would.
   void StoreTurrets(const std::string& levels) {
     std::filesystem::remove_all(Save());
-    std::filesystem::create_directories(Save());
-    files.Write("record.txt", R"({"TurretsLevels":{"Levels":[)" + levels + "]}}");
-    const std::string script = "import sqlite3,sys; db=sqlite3.connect(sys.argv[1]); "
-                               "db.execute('CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)'); "
-                               "db.execute('INSERT OR REPLACE INTO prefs VALUES(?,?)', ('MH.PlayerProgress', open(sys.argv[2]).read())); "
-                               "db.commit()";
-    const testsupport::ShellResult r = testsupport::Shell("python3 -c \"" + script + "\" " +
-                                                          (Save() / "prefs.sqlite").string() + " " +
-                                                          (files.Root() / "record.txt").string());
+    const testsupport::ShellResult r =
+        testsupport::StoreProgressRecord(Save(), R"({"TurretsLevels":{"Levels":[)" + levels + "]}}");
     ASSERT_EQ(r.status, 0) << r.output;
   }
   testsupport::TempAssets files;

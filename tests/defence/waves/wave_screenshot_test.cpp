@@ -8,15 +8,10 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <vector>
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
-
+#include "platform/render/png.h"
+#include "support/saved_progress.h"
 #include "support/shell.h"
 #include "support/temp_assets.h"
 
@@ -38,10 +33,10 @@ struct Frame {
 
 Frame Look(const std::filesystem::path& png) {
   Frame f;
-  int w = 0, h = 0, channels = 0;
-  uint8_t* pixels = stbi_load(png.string().c_str(), &w, &h, &channels, 3);
-  if (!pixels) return f;
-  auto at = [&](int x, int y) { return pixels + (static_cast<std::size_t>(y) * w + x) * 3; };
+  int w = 0, h = 0;
+  std::vector<uint8_t> pixels;
+  if (!engine::render::ReadPng(png.string(), w, h, pixels)) return f;
+  auto at = [&](int x, int y) { return pixels.data() + (static_cast<std::size_t>(y) * w + x) * 4; };
   f.eyes = 0;
   for (int y = h * 150 / 960; y < h * 35 / 100; ++y)  // below the wave panel
     for (int x = 0; x < w; ++x) {
@@ -55,7 +50,6 @@ Frame Look(const std::filesystem::path& png) {
     }
   const uint8_t* b = at(w * 35 / 100, 130 * h / 960);
   for (int i = 0; i < 3; ++i) f.bar[i] = b[i];
-  stbi_image_free(pixels);
   return f;
 }
 
@@ -63,16 +57,9 @@ Frame At(const std::string& seconds) {
   testsupport::TempAssets files;
   files.Write("walk.jsonl", kToTheGate);
   const auto save = files.Root() / "save";
-  std::filesystem::create_directories(save);
-  files.Write("record.txt", R"({"TurretsLevels":{"Levels":[1,2,3,4]}})");
-  const std::string script = "import sqlite3,sys; db=sqlite3.connect(sys.argv[1]); "
-                             "db.execute('CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)'); "
-                             "db.execute('INSERT OR REPLACE INTO prefs VALUES(?,?)', ('MH.PlayerProgress', open(sys.argv[2]).read())); "
-                             "db.commit()";
-  EXPECT_EQ(testsupport::Shell("python3 -c \"" + script + "\" " + (save / "prefs.sqlite").string() + " " +
-                               (files.Root() / "record.txt").string())
-                .status,
-            0);
+  const testsupport::ShellResult stored =
+      testsupport::StoreProgressRecord(save, R"({"TurretsLevels":{"Levels":[1,2,3,4]}})");
+  EXPECT_EQ(stored.status, 0) << stored.output;
   const std::filesystem::path shot = files.Root() / "shot.png";
   const testsupport::ShellResult r = testsupport::RunGame(
       "--headless --seconds " + seconds + " --input " + (files.Root() / "walk.jsonl").string() + " --save-dir " +

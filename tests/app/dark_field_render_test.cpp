@@ -65,12 +65,6 @@ class DarkFieldRenderTest : public ::testing::Test {
     return {kWidth, kHeight, context->ReadPixels()};
   }
 
-  SceneObject* Find(const std::string& name) {
-    for (SceneObject* o : game.engine.AllObjects())
-      if (o->Name() == name && o->ActiveInHierarchy()) return o;
-    return nullptr;
-  }
-
   // The median luminance of the ground around a world point: patches at `reach` metres to its
   // four sides, the darkest and the brightest left out.
   float GroundAround(const Image& frame, const engine::camera::Camera& cam, Vec3 at, float reach) {
@@ -93,8 +87,8 @@ TEST_F(DarkFieldRenderTest, RocksAndThePlayerReadInTheDarkAndTheCampStaysTheBrig
   PlayUntil(2.5);
   engine::camera::Camera* cam = engine::camera::Camera::Main(game.engine);
   ASSERT_NE(cam, nullptr);
-  SceneObject* camp = Find("Camp");
-  SceneObject* player = Find("Player");
+  SceneObject* camp = game.ActiveObject("Camp");
+  SceneObject* player = game.ActiveObject("Player");
   ASSERT_NE(camp, nullptr) << "the level is not spawned";
   ASSERT_NE(player, nullptr);
   const Image inCamp = Render();

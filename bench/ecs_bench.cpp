@@ -42,13 +42,18 @@ WorldConfig BigWorld() {
   return config;
 }
 
-void BM_Ecs_Iterate2(benchmark::State& state) {
-  World world(BigWorld());
+// kEntities entities with a Position; every `every`-th one has a Velocity too.
+void AddMovers(World& world, int every) {
   for (int i = 0; i < kEntities; ++i) {
     const Entity e = world.NewEntity();
     world.Add<Position>(e);
-    world.Add<Velocity>(e) = {1.0f, 0.5f};
+    if (i % every == 0) world.Add<Velocity>(e) = {1.0f, 0.5f};
   }
+}
+
+void BM_Ecs_Iterate2(benchmark::State& state) {
+  World world(BigWorld());
+  AddMovers(world, 1);
   Filter& moving = world.Filter<Position, Velocity>().End();
   Pool<Position>& positions = world.GetPool<Position>();
   Pool<Velocity>& velocities = world.GetPool<Velocity>();
@@ -67,11 +72,7 @@ BENCHMARK(BM_Ecs_Iterate2);
 
 void BM_Ecs_Iterate2_With(benchmark::State& state) {
   World world(BigWorld());
-  for (int i = 0; i < kEntities; ++i) {
-    const Entity e = world.NewEntity();
-    world.Add<Position>(e);
-    world.Add<Velocity>(e) = {1.0f, 0.5f};
-  }
+  AddMovers(world, 1);
   Filter& moving = world.Filter<Position, Velocity>().End();
   Pool<Position>& positions = world.GetPool<Position>();
   Pool<Velocity>& velocities = world.GetPool<Velocity>();
@@ -163,11 +164,7 @@ BENCHMARK(BM_Vector_Iterate2);
 World& HalfMovingWorld() {
   static World* world = [] {
     auto* w = new World(BigWorld());
-    for (int i = 0; i < kEntities; ++i) {
-      const Entity e = w->NewEntity();
-      w->Add<Position>(e);
-      if (i % 2 == 0) w->Add<Velocity>(e) = {1.0f, 0.5f};
-    }
+    AddMovers(*w, 2);
     return w;
   }();
   return *world;

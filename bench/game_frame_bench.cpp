@@ -7,36 +7,24 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <vector>
 
+#include "app/input_script.h"
 #include "composition/game_content.h"
 #include "frame/runner/ecs_startup.h"
 #include "frame/states/game_states.h"
 #include "peer_report.h"
 #include "platform/audio/mixer.h"
 #include "platform/host/engine_content.h"
-#include "platform/input/pointer_input.h"
 #include "platform/physics/physics_world.h"
 #include "platform/prefs/memory_store.h"
 #include "platform/scene/engine.h"
 #include "platform/ui/ui_root.h"
-
+#include "support/scripts.h"
 
 namespace {
 
 constexpr float kDt = 1.f / 60.f;
 constexpr float kWidth = 540, kHeight = 960;
-
-// Pointer events in pixels of the portrait screen from the top left, as the game's input
-// scripts give them: the start screen's tap, then the joystick held towards the nearest iron.
-struct Touch {
-  double t;
-  char type;  // 'd'own, 'm'ove, 'u'p
-  float x, y;
-};
-const std::vector<Touch> kWalkToTheNearestIron{{2, 'd', 270, 480},    {2.1, 'u', 270, 480},  {3, 'd', 270, 800},
-                                               {3.05, 'm', 370, 800}, {4.35, 'm', 270, 700}, {7.6, 'm', 170, 800},
-                                               {8.5, 'm', 270, 700},  {8.8, 'u', 270, 700}};
 
 class HeadlessGame {
  public:
@@ -50,18 +38,7 @@ class HeadlessGame {
 
   // One frame as the headless host runs it: the touches due, the frame, the mixer.
   void Frame() {
-    auto& pointer = engine.Extension<engine::input::PointerInput>();
-    const double until = engine.GetTime().unscaledTime + kDt;
-    for (; _next < kWalkToTheNearestIron.size() && kWalkToTheNearestIron[_next].t <= until + 1e-9; ++_next) {
-      const Touch& touch = kWalkToTheNearestIron[_next];
-      const engine::ui::Vec2 at{touch.x, kHeight - touch.y};
-      if (touch.type == 'd')
-        pointer.Down(at);
-      else if (touch.type == 'm')
-        pointer.Move(at);
-      else
-        pointer.Up(at);
-    }
+    _walk.DeliverUntil(engine, engine.GetTime().unscaledTime + kDt);
     engine.Frame(kDt);
     engine.Extension<engine::audio::Mixer>().Advance(engine.GetTime().unscaledDeltaTime);
   }
@@ -94,7 +71,8 @@ class HeadlessGame {
   engine::Engine engine;
 
  private:
-  std::size_t _next = 0;
+  // The start screen's tap, then the joystick held towards the nearest iron.
+  mh::app::InputScript _walk = mh::app::InputScript::FromText(testsupport::kWalkToTheNearestIron, "walk");
 };
 
 void BM_GameFrame_GamePlay(benchmark::State& state) {

@@ -45,8 +45,6 @@ constexpr float kAgentRadius = 0.4f;
 constexpr float kSpeed = 3.5f;
 constexpr float kDt = 1.f / 60.f;
 
-float FlatLength(Vec3 v) { return std::sqrt(v.x * v.x + v.z * v.z); }
-
 // The default level, instantiated in an engine: its surface bakes and its obstacles stand.
 struct Level {
   Level() : engine({MURKHOLD_ASSETS_DIR, 1}) {
@@ -296,7 +294,7 @@ void BM_CrowdStep200Switch_Ours(benchmark::State& state) {
   std::size_t middle = 0;
   for (std::size_t i = 0; i < level.size(); ++i)
     if (level[i].shape == ObstacleShape::Circle &&
-        (level[middle].shape != ObstacleShape::Circle || FlatLength(level[i].center) < FlatLength(level[middle].center)))
+        (level[middle].shape != ObstacleShape::Circle || level[i].center.FlatLength() < level[middle].center.FlatLength()))
       middle = i;
   bool on = true;
   const std::uint64_t before = crowd.nav.ReplanCount();

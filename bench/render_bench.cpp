@@ -72,6 +72,23 @@ std::unique_ptr<engine::Engine> StartGame(int enemies, std::string& error) {
   return engine;
 }
 
+// Times rendering the engine's frame as it stands, with what the last frame drew as counters.
+void TimeFrames(benchmark::State& state, engine::Engine& engine, engine::render::OffscreenContext& context) {
+  engine::render::Renderer renderer;
+  renderer.Render(engine, kWidth, kHeight);  // meshes, atlas and shaders made outside the timing
+  context.Finish();
+  for (auto _ : state) {
+    renderer.Render(engine, kWidth, kHeight);
+    context.Finish();
+  }
+  engine::render::FrameStats stats = renderer.LastFrame();
+  state.counters["drawCalls"] = stats.drawCalls;
+  state.counters["instances"] = stats.instances;
+  state.counters["batches"] = stats.batches;
+  state.counters["lights"] = stats.lights;
+  state.SetLabel(context.GlRenderer());
+}
+
 void BM_RenderLevelFrame(benchmark::State& state) {
   engine::render::OffscreenContext context(kWidth, kHeight);
   if (!context.ok) {
@@ -84,19 +101,7 @@ void BM_RenderLevelFrame(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  engine::render::Renderer renderer;
-  renderer.Render(*engine, kWidth, kHeight);  // meshes, atlas and shaders made outside the timing
-  context.Finish();
-  for (auto _ : state) {
-    renderer.Render(*engine, kWidth, kHeight);
-    context.Finish();
-  }
-  engine::render::FrameStats stats = renderer.LastFrame();
-  state.counters["drawCalls"] = stats.drawCalls;
-  state.counters["instances"] = stats.instances;
-  state.counters["batches"] = stats.batches;
-  state.counters["lights"] = stats.lights;
-  state.SetLabel(context.GlRenderer());
+  TimeFrames(state, *engine, context);
 }
 
 // The CPU side alone: gathering and batching the world's instances and lights.
@@ -159,19 +164,7 @@ void BM_RenderDefenceFrame(benchmark::State& state) {
     shot.TargetEntity = enemies[static_cast<std::size_t>(i)];
   }
   engine->Frame(1.f / 60.f);
-  engine::render::Renderer renderer;
-  renderer.Render(*engine, kWidth, kHeight);
-  context.Finish();
-  for (auto _ : state) {
-    renderer.Render(*engine, kWidth, kHeight);
-    context.Finish();
-  }
-  engine::render::FrameStats stats = renderer.LastFrame();
-  state.counters["drawCalls"] = stats.drawCalls;
-  state.counters["instances"] = stats.instances;
-  state.counters["batches"] = stats.batches;
-  state.counters["lights"] = stats.lights;
-  state.SetLabel(context.GlRenderer());
+  TimeFrames(state, *engine, context);
 }
 
 BENCHMARK(BM_RenderLevelFrame)->Arg(0)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(1.0);

@@ -7,6 +7,7 @@
 // - A file is built as the game builds it (fields read, references resolved) and destroyed before
 //   any of it wakes: no event runs, no saved progress changes.
 #include "platform/scene/scene_fwd.h"
+
 namespace mh::app {
 
 // Throws ContentError on the first fault found.

@@ -76,6 +76,14 @@ nlohmann::ordered_json Counters(const InventoryComponent& inventory) {
   return counters;
 }
 
+// Values gathered with their ids, as an array in the order of the ids (ties keep their order).
+nlohmann::ordered_json ById(std::vector<std::pair<int, nlohmann::ordered_json>> entries) {
+  std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  nlohmann::ordered_json values = nlohmann::ordered_json::array();
+  for (auto& entry : entries) values.push_back(std::move(entry.second));
+  return values;
+}
+
 // Every storage a holder pays into or takes from: its object's name, where it stands and what it
 // holds, by resource id, sorted by name.
 void AddStorages(nlohmann::ordered_json& out, engine::ecs::World& world) {
@@ -85,7 +93,7 @@ void AddStorages(nlohmann::ordered_json& out, engine::ecs::World& world) {
         !world.Has<ResourceStorageForEmployeesTag>(e) && !world.Has<ResourceStorageForClientsTag>(e))
       continue;
     const SceneView& view = world.Get<SceneView>(e);
-    const InventoryComponent* inventory = world.Get<ResourceInventory>(e).InventoryComponent.Get();
+    const InventoryComponent* inventory = InventoryOf(world, e);
     if (!view.SceneObject || !inventory) continue;
     storages.push_back({{"name", view.SceneObject->Name()},
                         {"position", Position(view.SceneObject->GetTransform().Position())},
@@ -130,17 +138,12 @@ void AddCampFields(nlohmann::ordered_json& out, engine::ecs::World& world) {
     if (const PlayerLightComponent* light = world.Get<PlayerLight>(e).Component.Get())
       out["player"]["light"] = Thousandths(light->CurrentLightDiameter());
   }
-  nlohmann::ordered_json levels = nlohmann::ordered_json::array();
-  for (int level : PlayerProgress::PlayerData.SafeZonesLevels.Levels) levels.push_back(level);
-  out["safeZones"] = levels;
-  std::vector<std::pair<int, float>> zones;
+  out["safeZones"] = PlayerProgress::PlayerData.SafeZonesLevels.Levels;
+  std::vector<std::pair<int, nlohmann::ordered_json>> diameters;
   for (engine::ecs::Entity e : world.Filter<SafeZone>().End())
     if (const SafeZoneComponent* zone = world.Get<SafeZone>(e).Component.Get())
-      zones.emplace_back(world.Get<SafeZone>(e).Id, zone->CurrentDiameter());
-  std::stable_sort(zones.begin(), zones.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  nlohmann::ordered_json diameters = nlohmann::ordered_json::array();
-  for (const auto& zone : zones) diameters.push_back(Thousandths(zone.second));
-  out["safeZoneDiameters"] = diameters;
+      diameters.emplace_back(world.Get<SafeZone>(e).Id, Thousandths(zone->CurrentDiameter()));
+  out["safeZoneDiameters"] = ById(std::move(diameters));
   // The interactive zones that take nothing now (in the dark, or busy), by object name, sorted.
   std::vector<std::string> locked;
   for (engine::ecs::Entity e : world.Filter<InteractiveZone, LockedInteractiveZoneTag, SceneView>().End())
@@ -168,9 +171,7 @@ const char* CarrierState(engine::ecs::World& world, engine::ecs::Entity e) {
 // it stands, its task, what it carries, its farm's id) and each farm's panel as shown (its button
 // with the point to tap it at, in pixels of the screen from the top left).
 void AddFarmFields(nlohmann::ordered_json& out, engine::Engine& engine, engine::ecs::World& world) {
-  nlohmann::ordered_json levels = nlohmann::ordered_json::array();
-  for (int level : PlayerProgress::PlayerData.FarmsLevels.Levels) levels.push_back(level);
-  out["farms"] = levels;
+  out["farms"] = PlayerProgress::PlayerData.FarmsLevels.Levels;
   nlohmann::ordered_json stocks = nlohmann::ordered_json::array();
   nlohmann::ordered_json panels = nlohmann::ordered_json::array();
   const float screenHeight = engine.Extension<engine::ui::UiRoot>().ScreenSize().y;
@@ -248,12 +249,10 @@ void AddDefenceFields(nlohmann::ordered_json& out, engine::ecs::World& world, co
   out["fallen"] = fallen;
   // The saved level of every turret slot (-1 not built), and what each slot still asks, by slot
   // id: {resource id: amount} ({} at the top level).
-  nlohmann::ordered_json turrets = nlohmann::ordered_json::array();
-  for (int level : PlayerProgress::PlayerData.TurretsLevels.Levels) turrets.push_back(level);
-  out["turrets"] = turrets;
+  out["turrets"] = PlayerProgress::PlayerData.TurretsLevels.Levels;
   std::vector<std::pair<int, nlohmann::ordered_json>> prices;
   for (engine::ecs::Entity e : world.Filter<Turret, BuildingId, ResourceInventory>().End()) {
-    const InventoryComponent* inventory = world.Get<ResourceInventory>(e).InventoryComponent.Get();
+    const InventoryComponent* inventory = InventoryOf(world, e);
     if (!inventory) continue;
     nlohmann::ordered_json still = nlohmann::ordered_json::object();
     for (const ResourceLimit& limit : inventory->resourceStorageLimitsByTypes) {
@@ -262,10 +261,7 @@ void AddDefenceFields(nlohmann::ordered_json& out, engine::ecs::World& world, co
     }
     prices.emplace_back(world.Get<BuildingId>(e).Id, still);
   }
-  std::stable_sort(prices.begin(), prices.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  nlohmann::ordered_json turretPrices = nlohmann::ordered_json::array();
-  for (auto& price : prices) turretPrices.push_back(price.second);
-  out["turretPrices"] = turretPrices;
+  out["turretPrices"] = ById(std::move(prices));
   // Where each slot's gun points, by slot id: the heading of its barrel in degrees on the ground
   // (0 along +z, 90 along +x), null while the slot has no gun that shoots.
   std::vector<std::pair<int, nlohmann::ordered_json>> aims;
@@ -278,10 +274,7 @@ void AddDefenceFields(nlohmann::ordered_json& out, engine::ecs::World& world, co
     }
     aims.emplace_back(world.Get<BuildingId>(e).Id, aim);
   }
-  std::stable_sort(aims.begin(), aims.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  nlohmann::ordered_json turretAims = nlohmann::ordered_json::array();
-  for (auto& aim : aims) turretAims.push_back(aim.second);
-  out["turretAims"] = turretAims;
+  out["turretAims"] = ById(std::move(aims));
   // Bolts in flight (parked ones are not projectiles).
   out["projectiles"] = world.Filter<Projectile>().End().Count();
 }
@@ -332,11 +325,10 @@ std::string BuildSnapshot(engine::Engine& engine) {
       out["player"]["position"] = Position(p);
       out["player"]["stopped"] = world.Has<AgentStoppedTag>(e);
       // What it carries, by resource id in the order first gained, and how much it can carry.
-      if (world.Has<ResourceInventory>(e))
-        if (const InventoryComponent* inventory = world.Get<ResourceInventory>(e).InventoryComponent.Get()) {
-          out["player"]["inventory"] = Counters(*inventory);
-          out["player"]["capacity"] = inventory->GetMaxCapacityWithUpgrades();
-        }
+      if (const InventoryComponent* inventory = InventoryOf(world, e)) {
+        out["player"]["inventory"] = Counters(*inventory);
+        out["player"]["capacity"] = inventory->GetMaxCapacityWithUpgrades();
+      }
       // The visible units on its back, flying ones included: what a player sees of the counters.
       if (const ResourceStorage* storage = world.TryGet<ResourceStorage>(e))
         if (const IResourceStorage* stack = storage->Get()) out["player"]["stack"] = stack->ResourceCount();

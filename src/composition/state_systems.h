@@ -70,10 +70,9 @@ class OnGamePlayStateEnter : public StateEnterSystem<GamePlayState> {
   void Run() override;
 };
 
-// Round completed: its screen, and the level number one higher and stored.
 // Round completed: its screen, the next level number, and a fresh economy for the next round
 // (stored inventories and upgrades reset, the player's stack, the farms' stock and their carriers'
-// cargo emptied, the player's money gone).
+// cargo emptied, the player's money gone, every building closed and the saved progress reset).
 class OnRoundCompletedEnter : public StateEnterSystem<RoundCompletedState> {
  public:
   void Inject(engine::ecs::Injector& in) override;
@@ -81,8 +80,8 @@ class OnRoundCompletedEnter : public StateEnterSystem<RoundCompletedState> {
 
  private:
   engine::ecs::Filter* _playerInventories = nullptr;
-  engine::ecs::Filter* _farmInventories = nullptr;  // the farms' stock and their carriers' cargo
-  engine::ecs::Filter* _carrierInventories = nullptr;
+  engine::ecs::Filter* _farmInventories = nullptr;     // the farms' stock
+  engine::ecs::Filter* _carrierInventories = nullptr;  // their carriers' cargo
   engine::ecs::Filter* _openedBuildings = nullptr;
   WalletsFacade* _wallets = nullptr;
 };

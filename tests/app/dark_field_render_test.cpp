@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "app/input_script.h"
 #include "platform/camera/camera.h"
-#include "platform/input/pointer_input.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/offscreen_context.h"
 #include "platform/render/render_check.h"
@@ -29,17 +29,17 @@ using testsupport::Image;
 
 constexpr int kWidth = 540, kHeight = 960;
 
-// Touches as the scripts write them (seconds, pixels from the top left): start the round, walk
-// right round the turret slots, up past the gate and on north into the field, and stop there.
-struct Touch {
-  double t;
-  char type;  // d, m, u
-  float x, y;
-};
-constexpr Touch kWalkIntoTheField[] = {
-    {2, 'd', 270, 480},   {2.1, 'u', 270, 480}, {3, 'd', 270, 800},  {3.05, 'm', 370, 800},
-    {4.35, 'm', 270, 700}, {8.8, 'm', 370, 700}, {9.3, 'm', 270, 600}, {13, 'u', 270, 600},
-};
+// Start the round, walk right round the turret slots, up past the gate and on north into the
+// field, and stop there.
+constexpr const char* kWalkIntoTheField = R"({"t":2,"type":"down","x":270,"y":480}
+{"t":2.1,"type":"up","x":270,"y":480}
+{"t":3,"type":"down","x":270,"y":800}
+{"t":3.05,"type":"move","x":370,"y":800}
+{"t":4.35,"type":"move","x":270,"y":700}
+{"t":8.8,"type":"move","x":370,"y":700}
+{"t":9.3,"type":"move","x":270,"y":600}
+{"t":13,"type":"up","x":270,"y":600}
+)";
 
 class DarkFieldRenderTest : public ::testing::Test {
  protected:
@@ -53,15 +53,8 @@ class DarkFieldRenderTest : public ::testing::Test {
 
   // Frames until `until` seconds from the start, delivering the touches on the way.
   void PlayUntil(double until) {
-    auto& pointer = game.engine.Extension<engine::input::PointerInput>();
     for (; time < until; time += 1.0 / 60.0) {
-      for (; next < std::size(kWalkIntoTheField) && kWalkIntoTheField[next].t <= time; ++next) {
-        const Touch& e = kWalkIntoTheField[next];
-        const engine::ui::Vec2 at{e.x, kHeight - e.y};
-        if (e.type == 'd') pointer.Down(at);
-        else if (e.type == 'm') pointer.Move(at);
-        else pointer.Up(at);
-      }
+      walk.DeliverUntil(game.engine, time);
       game.Frames(1);
     }
   }
@@ -70,12 +63,6 @@ class DarkFieldRenderTest : public ::testing::Test {
     context->MakeCurrent();
     renderer->Render(game.engine, kWidth, kHeight);
     return {kWidth, kHeight, context->ReadPixels()};
-  }
-
-  SceneObject* Find(const std::string& name) {
-    for (SceneObject* o : game.engine.AllObjects())
-      if (o->Name() == name && o->ActiveInHierarchy()) return o;
-    return nullptr;
   }
 
   // The median luminance of the ground around a world point: patches at `reach` metres to its
@@ -92,16 +79,16 @@ class DarkFieldRenderTest : public ::testing::Test {
   testsupport::GameScene game;
   std::unique_ptr<engine::render::OffscreenContext> context;
   std::unique_ptr<engine::render::Renderer> renderer;
+  mh::app::InputScript walk = mh::app::InputScript::FromText(kWalkIntoTheField, "walk into the field");
   double time = 0;
-  std::size_t next = 0;
 };
 
 TEST_F(DarkFieldRenderTest, RocksAndThePlayerReadInTheDarkAndTheCampStaysTheBrightIsland) {
   PlayUntil(2.5);
   engine::camera::Camera* cam = engine::camera::Camera::Main(game.engine);
   ASSERT_NE(cam, nullptr);
-  SceneObject* camp = Find("Camp");
-  SceneObject* player = Find("Player");
+  SceneObject* camp = game.ActiveObject("Camp");
+  SceneObject* player = game.ActiveObject("Player");
   ASSERT_NE(camp, nullptr) << "the level is not spawned";
   ASSERT_NE(player, nullptr);
   const Image inCamp = Render();

@@ -45,12 +45,6 @@ class StartScreenRenderTest : public ::testing::Test {
     return {kWidth, kHeight, context->ReadPixels()};
   }
 
-  SceneObject* Find(const std::string& name) {
-    for (SceneObject* o : game.engine.AllObjects())
-      if (o->Name() == name && o->ActiveInHierarchy()) return o;
-    return nullptr;
-  }
-
   // The label's rect on the rendered frame holds letters that read against what lies behind.
   void ExpectReadable(const engine::ui::Text& text);
 
@@ -64,7 +58,7 @@ TEST_F(StartScreenRenderTest, TheLitCampStandsOutOfTheDarkGround) {
   testsupport::SaveForInspection(frame, "start_screen");
   engine::camera::Camera* cam = engine::camera::Camera::Main(game.engine);
   ASSERT_NE(cam, nullptr);
-  SceneObject* camp = Find("Camp");
+  SceneObject* camp = game.ActiveObject("Camp");
   ASSERT_NE(camp, nullptr) << "the level is not spawned";
 
   Vec3 campCentre = camp->GetTransform().Position();
@@ -114,7 +108,7 @@ TEST_F(StartScreenRenderTest, TheLitCampStandsOutOfTheDarkGround) {
 }
 
 TEST_F(StartScreenRenderTest, TheStartLabelIsReadable) {
-  SceneObject* label = Find("TapToStartLabel");
+  SceneObject* label = game.ActiveObject("TapToStartLabel");
   ASSERT_NE(label, nullptr) << "the start screen is not shown";
   auto* text = label->GetComponent<engine::ui::Text>();
   ASSERT_NE(text, nullptr);
@@ -122,8 +116,8 @@ TEST_F(StartScreenRenderTest, TheStartLabelIsReadable) {
 }
 
 TEST_F(StartScreenRenderTest, TheGamesNameStandsReadableAboveTheTapLabel) {
-  SceneObject* title = Find("TitleLabel");
-  SceneObject* tap = Find("TapToStartLabel");
+  SceneObject* title = game.ActiveObject("TitleLabel");
+  SceneObject* tap = game.ActiveObject("TapToStartLabel");
   ASSERT_NE(title, nullptr) << "the start screen shows no title";
   ASSERT_NE(tap, nullptr) << "the start screen is not shown";
   auto* text = title->GetComponent<engine::ui::Text>();
@@ -166,7 +160,7 @@ void StartScreenRenderTest::ExpectReadable(const engine::ui::Text& text) {
 }
 
 TEST_F(StartScreenRenderTest, AHundredEnemiesInViewStayUnderSixtyDrawCalls) {
-  SceneObject* camp = Find("Camp");
+  SceneObject* camp = game.ActiveObject("Camp");
   ASSERT_NE(camp, nullptr);
   auto& enemy = game.engine.Assets().Load<engine::content::Template>("templates/enemy.json");
   engine::camera::Camera* cam = engine::camera::Camera::Main(game.engine);

@@ -10,6 +10,7 @@
 #include "platform/ecs/collection.h"
 #include "platform/host/engine_content.h"
 #include "platform/scene/engine.h"
+#include "platform/scene/scene_object.h"
 
 namespace testsupport {
 
@@ -31,6 +32,13 @@ class GameScene {
   }
 
   [[nodiscard]] mh::EcsStartup* Runner() { return mh::FindBuiltRunner(engine); }
+
+  // The active object of this name, or null.
+  [[nodiscard]] engine::SceneObject* ActiveObject(const std::string& name) {
+    for (engine::SceneObject* o : engine.AllObjects())
+      if (o->Name() == name && o->ActiveInHierarchy()) return o;
+    return nullptr;
+  }
 
   // A provider's collection by name, in any of the three top-level collections.
   [[nodiscard]] const engine::ecs::SystemCollection* Find(const std::string& name) {

@@ -2,6 +2,10 @@
 // The level's signals and tags: the request to spawn a level, its arrival, and which entities belong
 // to the current level or to one being replaced. The level spawner raises and reads them; the round's
 // states, the economy and the defence read them too.
+#include <string>
+
+#include "platform/streaming/load_handle.h"
+#include "platform/streaming/scene_operation.h"
 
 namespace mh {
 
@@ -18,15 +22,6 @@ struct LevelEntityTag {};
 
 // The entity belongs to a level being replaced.
 struct CleanEntityTag {};
-
-}  // namespace mh
-
-#include <string>
-
-#include "platform/streaming/load_handle.h"
-#include "platform/streaming/scene_operation.h"
-
-namespace mh {
 
 // The level asset of this entity has been instantiated.
 struct AssetSpawnedTag {};

@@ -1,17 +1,12 @@
 #include "platform/math/vec.h"
 
 #include <algorithm>
-#include <numbers>
 
 namespace engine {
-namespace {
-constexpr float kDeg2Rad = std::numbers::pi_v<float> / 180.f;
-constexpr float kRad2Deg = 180.f / std::numbers::pi_v<float>;
-}  // namespace
 
 Quat Quat::AngleAxis(float degrees, Vec3 axis) {
   Vec3 a = axis.Normalized();
-  float half = degrees * kDeg2Rad * 0.5f;
+  float half = degrees * kDegToRad * 0.5f;
   float s = std::sin(half);
   return {a.x * s, a.y * s, a.z * s, std::cos(half)};
 }
@@ -62,12 +57,12 @@ Vec3 Quat::EulerAngles() const {
   Vec3 u = *this * Vec3::Up();
   float pitch = std::asin(std::clamp(-f.y, -1.f, 1.f));
   float yaw = std::atan2(f.x, f.z);
-  Quat noRoll = AngleAxis(yaw * kRad2Deg, Vec3::Up()) * AngleAxis(pitch * kRad2Deg, Vec3::Right());
+  Quat noRoll = AngleAxis(yaw * kRadToDeg, Vec3::Up()) * AngleAxis(pitch * kRadToDeg, Vec3::Right());
   Vec3 u0 = noRoll * Vec3::Up();
   Vec3 r0 = noRoll * Vec3::Right();
   float roll = std::atan2(-Dot(u, r0), Dot(u, u0));
   auto wrap = [](float deg) { return deg < 0 ? deg + 360.f : deg; };
-  return {wrap(pitch * kRad2Deg), wrap(yaw * kRad2Deg), wrap(roll * kRad2Deg)};
+  return {wrap(pitch * kRadToDeg), wrap(yaw * kRadToDeg), wrap(roll * kRadToDeg)};
 }
 
 Mat4 Mat4::TRS(Vec3 p, Quat q, Vec3 s) {

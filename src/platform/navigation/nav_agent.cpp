@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/navigation/navigation_world.h"
 #include "platform/math/vec.h"
+#include "platform/navigation/navigation_world.h"
 
 namespace engine::navigation {
 namespace {

@@ -12,7 +12,6 @@
 namespace engine::navigation {
 namespace {
 
-
 // The box's local axes on the XZ plane (x axis, z axis) after turning `yaw` about +y.
 void BoxAxes(float yawDegrees, float& ux, float& uz, float& vx, float& vz) {
   float s = std::sin(yawDegrees * kDegToRad), c = std::cos(yawDegrees * kDegToRad);

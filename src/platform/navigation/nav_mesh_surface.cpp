@@ -4,16 +4,15 @@
 #include <cmath>
 
 #include "platform/content/field_reader.h"
+#include "platform/math/vec.h"
 #include "platform/navigation/navigation_world.h"
 #include "platform/physics/collider.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
-#include "platform/math/vec.h"
 
 namespace engine::navigation {
 namespace {
-
 
 physics::Collider* FirstSolidCollider(const SceneObject& object) {
   for (physics::Collider* c : object.GetComponents<physics::Collider>())

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/math/vec.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/scene/engine.h"
-#include "platform/math/vec.h"
 
 namespace engine::navigation {
 namespace {
@@ -18,8 +18,6 @@ constexpr float kContactSlack = 0.05f;  // "touching" for crowd arrival
 constexpr float kCrowdReachRadii = 3;  // crowd arrival: within this many radii past the stopping distance
 constexpr float kCrawlSpeed = 0.25f;   // braking never asks for less, so arrival is reached
 constexpr int kSeparationPasses = 4;
-
-float FlatLength(Vec3 v) { return std::sqrt(v.x * v.x + v.z * v.z); }
 
 }  // namespace
 
@@ -71,7 +69,7 @@ bool NavigationWorld::Touching(const NavAgent& a, const NavAgent& b) {
 }
 
 bool NavigationWorld::BoundForTheSamePoint(const NavAgent& a, const NavAgent& b) {
-  return (b._hasPath || b._arrived) && FlatLength(b._destination - a._destination) <= kArriveSlack;
+  return (b._hasPath || b._arrived) && (b._destination - a._destination).FlatLength() <= kArriveSlack;
 }
 
 void NavigationWorld::FindSupport() {
@@ -136,7 +134,7 @@ void NavigationWorld::Steer(NavAgent& a, std::size_t index, float dt) {
   // Pass corners reached, and corners whose successor is already in sight (after being pushed
   // off the line, or swinging wide on a turn).
   while (a._nextCorner + 1 < c.size() &&
-         (FlatLength(c[a._nextCorner] - a._position) <= reach || _grid.LineOfSight(a._position, c[a._nextCorner + 1])))
+         ((c[a._nextCorner] - a._position).FlatLength() <= reach || _grid.LineOfSight(a._position, c[a._nextCorner + 1])))
     ++a._nextCorner;
   a.UpdateRemaining();
   const Crowd crowd = CrowdAt(a, index, 0);
@@ -151,18 +149,18 @@ void NavigationWorld::Steer(NavAgent& a, std::size_t index, float dt) {
   }
   Vec3 toCorner = c[a._nextCorner] - a._position;
   toCorner.y = 0;
-  const float cornerDistance = FlatLength(toCorner);
+  const float cornerDistance = toCorner.FlatLength();
   const float brake = std::sqrt(2.f * a.acceleration * std::max(0.f, a._remaining - a.stoppingDistance));
   const float targetSpeed = std::min(a.speed, std::max(brake, std::min(a.speed, kCrawlSpeed)));
   const Vec3 desired = cornerDistance > 1e-6f ? toCorner * (targetSpeed / cornerDistance) : Vec3{};
   Vec3 dv = desired - a._velocity;
   dv.y = 0;
-  const float dvLength = FlatLength(dv), maxDv = a.acceleration * dt;
+  const float dvLength = dv.FlatLength(), maxDv = a.acceleration * dt;
   if (dvLength > maxDv) dv *= maxDv / dvLength;
   a._velocity += dv;
   Vec3 step = a._velocity * dt;
   if (a._nextCorner + 1 == c.size()) {
-    const float stepLength = FlatLength(step);
+    const float stepLength = step.FlatLength();
     if (stepLength > cornerDistance) step *= cornerDistance / stepLength;  // never past the end
   }
   const Vec3 moved = _grid.Slide(a._position, step);
@@ -215,7 +213,7 @@ void NavigationWorld::Step(float deltaTime) {
   Separate();
   for (auto& a : _agents) {
     a->UpdateRemaining();
-    const float speed = FlatLength(a->_velocity);
+    const float speed = a->_velocity.FlatLength();
     if (speed < 1e-3f) continue;
     const float target = Degrees(std::atan2(a->_velocity.x, a->_velocity.z));
     float delta = std::fmod(target - a->_yaw + 540.f, 360.f) - 180.f;

@@ -5,7 +5,6 @@
 #include <exception>
 #include <functional>
 #include <nlohmann/json.hpp>
-#include <numbers>
 #include <string>
 
 #include "platform/log/log.h"
@@ -29,7 +28,6 @@ constexpr float kStaticMargin = 0.1f;
 // what stops a landed body spinning.
 constexpr float kContactSpinDamping = 10.f;
 constexpr float kMaxAngularSpeed = 50.f;  // rad/s; a wild torque cannot make the rotation useless
-constexpr float kRadToDeg = 180.f / std::numbers::pi_v<float>;
 
 std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) { return std::uint64_t{a} << 32 | b; }
 

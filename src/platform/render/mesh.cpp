@@ -1,13 +1,13 @@
 #include "platform/render/mesh.h"
-#include "platform/math/vec.h"
 
 #include <array>
 #include <cmath>
 #include <cstdint>
 
+#include "platform/math/vec.h"
+
 namespace engine::render {
 namespace {
-
 
 void AddFlatTriangle(MeshData& mesh, Vec3 a, Vec3 b, Vec3 c) {
   Vec3 n = Cross(b - a, c - a).Normalized();

@@ -5,15 +5,14 @@
 #include <string>
 
 #include "platform/content/field_reader.h"
+#include "platform/math/vec.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
-#include "platform/math/vec.h"
 
 namespace engine::render {
 namespace {
-
 
 void NonNegative(content::FieldReader& reader, const char* key, float& value) {
   reader.Float(key, value);

@@ -11,6 +11,7 @@
 //   context current. Without a camera the frame is cleared to black and only the UI is drawn.
 // - A shader that does not build is logged once and the renderer draws nothing from then on.
 #include <memory>
+
 #include "platform/scene/scene_fwd.h"
 
 namespace engine::render {

@@ -15,8 +15,8 @@
 
 #include "platform/render/glyph_atlas.h"
 #include "platform/render/text_layout.h"
-#include "platform/ui/rect.h"
 #include "platform/scene/scene_fwd.h"
+#include "platform/ui/rect.h"
 
 namespace engine::ui {
 class Image;

@@ -12,7 +12,6 @@
 namespace engine::tween {
 namespace {
 
-
 class Vec3Driver : public Driver {
  public:
   Vec3Driver(std::function<Vec3()> getter, std::function<void(Vec3)> setter)

@@ -15,7 +15,7 @@ TweenRunner::TweenRunner(Engine& engine) : _engine(&engine) {
 
 TweenRunner::~TweenRunner() {
   _graveyard.clear();
-  for (const Spare& spare : _spareNodes) ::operator delete(spare.memory);
+  for (void* memory : _spareNodes) ::operator delete(memory);
   for (const Spare& spare : _spareDrivers) ::operator delete(spare.memory);
 }
 
@@ -44,7 +44,7 @@ void TweenRunner::Release(std::unique_ptr<Node> node) {
   }
   node.release();
   tween->~TweenNode();
-  _spareNodes.push_back({&typeid(TweenNode), tween});
+  _spareNodes.push_back(tween);
 }
 
 TweenHandle TweenRunner::Add(std::unique_ptr<Node> node) {
@@ -79,10 +79,13 @@ TweenHandle TweenRunner::To(std::function<Vec3()> getter, std::function<void(Vec
 
 TweenHandle TweenRunner::Start(std::unique_ptr<Driver> driver, float duration, Ease ease) {
   std::unique_ptr<TweenNode> node;
-  if (void* memory = TakeSpare(_spareNodes, typeid(TweenNode)))
+  if (!_spareNodes.empty()) {
+    void* memory = _spareNodes.back();
+    _spareNodes.pop_back();
     node.reset(::new (memory) TweenNode(std::move(driver), std::max(duration, 0.f)));
-  else
+  } else {
     node = std::make_unique<TweenNode>(std::move(driver), std::max(duration, 0.f));
+  }
   node->ease = ease;
   return Add(std::move(node));
 }

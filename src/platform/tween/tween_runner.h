@@ -98,7 +98,7 @@ class TweenRunner {
   std::vector<std::uint32_t> _free;
   std::vector<Node*> _order;  // creation order, killed entries dropped after each update
   std::vector<std::unique_ptr<Node>> _graveyard;
-  std::vector<Spare> _spareNodes;
+  std::vector<void*> _spareNodes;  // TweenNode is final: every one fits any
   std::vector<Spare> _spareDrivers;
 };
 

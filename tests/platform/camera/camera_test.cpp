@@ -155,6 +155,16 @@ TEST_F(CameraTest, ScreenPointsFollowEveryChangeOfTheCameraAndItsParents) {
   camera.fieldOfView = 40;
   expectFresh("the field of view narrowed");
   expectFresh("another aspect", 960, 540);
+  // The clip distances are part of what is kept: the frustum's near and far planes follow them.
+  const Vec3 ahead = camera.GetTransform().Position() + camera.GetTransform().Forward() * 20;
+  auto planes = [&] { return camera.FrustumPlanes(540.f / 960.f); };
+  EXPECT_GT(planes()[4].SignedDistance(ahead), 0);
+  EXPECT_GT(planes()[5].SignedDistance(ahead), 0);
+  camera.farClip = 10;
+  EXPECT_LT(planes()[5].SignedDistance(ahead), 0) << "the far clip came in";
+  camera.farClip = 100;
+  camera.nearClip = 25;
+  EXPECT_LT(planes()[4].SignedDistance(ahead), 0) << "the near clip went out";
 }
 
 }  // namespace

@@ -156,6 +156,39 @@ TEST_F(ComponentEventsTest, DeactivatingAParentDisablesItsChildrenAndReactivatin
   EXPECT_FALSE(offChild.ActiveInHierarchy());
 }
 
+// Activation walks the children a parent had when it began: one that a component's OnEnable moves
+// elsewhere is woken once, and its siblings are neither skipped nor woken twice, with few
+// children and with many.
+TEST_F(ComponentEventsTest, AChildMovedAwayWhileItsParentWakesLeavesNoSiblingAsleep) {
+  for (int count : {3, 20}) {
+    SCOPED_TRACE(count);
+    events.Clear();
+    SceneObject& parent = engine.CreateObject("parent");
+    SceneObject& elsewhere = engine.CreateObject("elsewhere");
+    parent.SetActive(false);
+    std::vector<SceneObject*> children;
+    for (int i = 0; i < count; ++i) {
+      SceneObject& child = engine.CreateObject("c" + std::to_string(i));
+      child.GetTransform().SetParent(&parent.GetTransform());
+      Add(child, child.Name());
+      children.push_back(&child);
+    }
+    // The first child leaves for another parent as it wakes.
+    children[0]->GetComponent<Recorder>()->hook = [&](const std::string& event) {
+      if (event == "OnEnable") children[0]->GetTransform().SetParent(&elsewhere.GetTransform());
+    };
+    parent.SetActive(true);
+    for (SceneObject* child : children) {
+      SCOPED_TRACE(child->Name());
+      EXPECT_TRUE(child->ActiveInHierarchy());
+      EXPECT_EQ(events.Count(child->Name(), "OnEnable"), 1);
+    }
+    EXPECT_EQ(&children[0]->GetTransform().Parent()->Object(), &elsewhere);
+    engine.DestroyImmediate(parent);
+    engine.DestroyImmediate(elsewhere);
+  }
+}
+
 TEST_F(ComponentEventsTest, MovingAnObjectUnderAnInactiveParentDisablesIt) {
   SceneObject& parent = engine.CreateObject("parent");
   parent.SetActive(false);

@@ -442,5 +442,34 @@ TEST_F(TweenTest, ATweenInTheMemoryOfAReleasedOneIsAFreshTween) {
   EXPECT_EQ(completed, 11);
 }
 
+// A driver that notes where it was built and whether it still lives.
+class PlaceDriver final : public engine::tween::Driver {
+ public:
+  PlaceDriver(std::vector<const void*>& places, int& alive) : _alive(&alive) {
+    places.push_back(this);
+    ++alive;
+  }
+  ~PlaceDriver() override { --*_alive; }
+  void Capture() override {}
+  void Apply(float) override {}
+
+ private:
+  int* _alive;
+};
+
+// What the test above takes for granted: a released driver's memory is where the next driver of
+// its type is built, once the released one has been destroyed.
+TEST_F(TweenTest, AReleasedDriversMemoryHoldsTheNextDriverOfItsType) {
+  std::vector<const void*> places;
+  int alive = 0;
+  Runner().Start(Runner().MakeDriver<PlaceDriver>(places, alive), 0.1f);
+  Run(30);
+  EXPECT_EQ(alive, 0) << "destroyed when released";
+  Runner().Start(Runner().MakeDriver<PlaceDriver>(places, alive), 0.1f);
+  ASSERT_EQ(places.size(), 2u);
+  EXPECT_EQ(places[1], places[0]) << "built in the memory the released one left";
+  EXPECT_EQ(alive, 1);
+}
+
 }  // namespace
 }  // namespace tweentest

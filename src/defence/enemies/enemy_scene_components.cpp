@@ -73,14 +73,7 @@ void EnemyVisualComponent::ToggleAnimator(bool value) {
 }
 
 void EnemyVisualComponent::OnHit() {
-  if (_hitParticles) {
-    // Walked in place, not listed: a hit makes no vector.
-    const auto& components = _hitParticles->Components();
-    for (std::size_t i = 0; i < components.size(); ++i) {
-      auto* effect = dynamic_cast<engine::render::ParticleSystem*>(components[i].get());
-      if (effect && !effect->IsDestroyed()) effect->Play();
-    }
-  }
+  if (_hitParticles) engine::render::PlayWithChildren(*_hitParticles, true);
   if (_dead) return;
   if (_world && _enemiesConfig)
     MaterialChanging::ShowMaterialFor(*_world, _entity, _hitMaterial.Get(), _enemiesConfig->ChangeMaterialTime);

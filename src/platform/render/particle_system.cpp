@@ -124,7 +124,10 @@ Vec3 ParticleSystem::ColorAt(const Particle& p) const {
 }
 
 void PlayWithChildren(SceneObject& root, bool play) {
-  for (auto* effect : root.GetComponents<ParticleSystem>()) play ? effect->Play() : effect->Stop();
+  // Walked in place, not listed: a hit plays its effects without making a vector.
+  for (const auto& component : root.Components())
+    if (auto* effect = dynamic_cast<ParticleSystem*>(component.get()); effect && !effect->IsDestroyed())
+      play ? effect->Play() : effect->Stop();
   for (Transform* child : root.GetTransform().Children()) PlayWithChildren(child->Object(), play);
 }
 

@@ -9,6 +9,7 @@
 
 #include "support/analytics.h"
 #include "support/scripts.h"
+#include "support/saved_progress.h"
 #include "support/shell.h"
 #include "support/temp_assets.h"
 
@@ -31,15 +32,7 @@ class CampBinary : public ::testing::Test {
   std::filesystem::path Save() { return files.Root() / "save"; }
   // Writes the progress record with Python's sqlite3, as another program would.
   void StoreRecord(const std::string& text) {
-    std::filesystem::create_directories(Save());
-    files.Write("record.txt", text);
-    const std::string script = "import sqlite3,sys; db=sqlite3.connect(sys.argv[1]); "
-                               "db.execute('CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)'); "
-                               "db.execute('INSERT OR REPLACE INTO prefs VALUES(?,?)', ('MH.PlayerProgress', open(sys.argv[2]).read())); "
-                               "db.commit()";
-    const testsupport::ShellResult r = testsupport::Shell("python3 -c \"" + script + "\" " +
-                                                          (Save() / "prefs.sqlite").string() + " " +
-                                                          (files.Root() / "record.txt").string());
+    const testsupport::ShellResult r = testsupport::StoreProgressRecord(Save(), text);
     ASSERT_EQ(r.status, 0) << r.output;
   }
   testsupport::TempAssets files;

@@ -11,20 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "support/scripts.h"
 #include "support/shell.h"
 #include "support/temp_assets.h"
 
 namespace {
 
-// Tap to start, then hold the joystick right and a little down: the player walks east out of the
-// camp's zone into the closed zone by the farm, and stops short of the farm's pad.
-constexpr const char* kWalkToTheFarmZone = R"({"t":2,"type":"down","x":270,"y":480}
-{"t":2.1,"type":"up","x":270,"y":480}
-{"t":3,"type":"down","x":270,"y":800}
-{"t":3.05,"type":"move","x":370,"y":818}
-{"t":7.2,"type":"up","x":370,"y":818}
-)";
-// The same walk, then a short pull down (south) onto the farm's pad, where the player stands.
+using testsupport::kWalkToTheFarmZone;
+
+// The walk to the farm's zone, then a short pull down (south) onto the farm's pad, where the player stands.
 constexpr const char* kOntoTheFarmsPad = R"({"t":8,"type":"down","x":270,"y":800}
 {"t":8.05,"type":"move","x":270,"y":900}
 {"t":8.7,"type":"up","x":270,"y":900}

@@ -469,6 +469,9 @@ TEST_F(TweenTest, AReleasedDriversMemoryHoldsTheNextDriverOfItsType) {
   ASSERT_EQ(places.size(), 2u);
   EXPECT_EQ(places[1], places[0]) << "built in the memory the released one left";
   EXPECT_EQ(alive, 1);
+  // Run it out too: the driver counts down `alive`, which must outlive it.
+  Run(30);
+  EXPECT_EQ(alive, 0);
 }
 
 }  // namespace
